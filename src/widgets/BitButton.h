@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QPixmap>
+#include <QPushButton>
+
+// A push button with a 16 x 16 picture left of its centred caption, a greyed copy of the
+// picture for the disabled state, a face colour, a highlight colour and a hot-track colour.
+class BitButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    explicit BitButton(const QString &caption = {}, QWidget *parent = nullptr);
+
+    void setGlyph(const QPixmap &glyph);       // also makes the greyed copy
+    void setColors(const QColor &face, const QColor &highlight, const QColor &hotTrack);
+};

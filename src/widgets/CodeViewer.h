@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+class CSharpHighlighter;
+class LineNumberGutter;
+
+// The read-only code viewer: a caret-less, selectable, non-wrapping text view with a
+// line-number gutter (from 1, room for 4 digits) and C# colouring. Tabs become 4 spaces
+// when text is put in. Selected text is white on navy.
+class CodeViewer : public QPlainTextEdit
+{
+    Q_OBJECT
+public:
+    explicit CodeViewer(QWidget *parent = nullptr);
+
+    void setCode(const QString &code);         // tabs -> 4 spaces, then the whole text
+    int gutterWidth() const;                   // room for 4 digits plus margins
+    CSharpHighlighter *highlighter() const { return m_highlighter; }
+    void paintGutter(QPaintEvent *event);      // called by the gutter
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void updateGutter(const QRect &rect, int dy);
+    LineNumberGutter *m_gutter;
+    CSharpHighlighter *m_highlighter;
+};
