@@ -2,12 +2,29 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <vector>
 
 // The bank file, opened read-only through Qt SQL's SQLite driver. Opening never
 // creates a file and nothing is ever written through the connection.
+//
+// Tables and queries over the database register themselves as clients; close() first
+// makes every client drop its statements, then removes the connection, so that no
+// statement ever outlives the connection it runs on. A database must outlive its clients.
 class BankDatabase
 {
 public:
+    // Something holding statements on this database's connection.
+    class Client
+    {
+    public:
+        // The connection is about to go away: finish and destroy every statement and
+        // become inactive. Must not throw.
+        virtual void releaseStatements() noexcept = 0;
+
+    protected:
+        ~Client() = default;
+    };
+
     BankDatabase();                      // a connection of its own, named uniquely
     ~BankDatabase();
     BankDatabase(const BankDatabase &) = delete;
@@ -17,16 +34,24 @@ public:
     QString fileName() const { return m_fileName; }
 
     // Opens the file read-only. Throws KelvoError naming the full path when the file is
-    // missing, is a directory, cannot be read, or is not an SQLite database.
+    // missing, is a directory, cannot be read, or is not an SQLite database. Opening an
+    // open database does nothing.
     void open();
-    // Releases the file; does nothing when not open.
+    // Deactivates every client, then releases the file; does nothing when not open.
     void close();
-    bool connected() const;
+    bool connected() const { return m_connected; }
 
     QSqlDatabase connection() const;     // valid while connected
     QString connectionName() const { return m_connectionName; }
 
+    void attach(Client *client);
+    void detach(Client *client);
+
 private:
+    [[noreturn]] void failOpen(const QString &reason);
+
     QString m_connectionName;
     QString m_fileName;
+    bool m_connected = false;
+    std::vector<Client *> m_clients;
 };

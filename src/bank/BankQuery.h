@@ -1,27 +1,33 @@
 #pragma once
 
+#include "BankDatabase.h"
 #include "BankField.h"
 
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
+#include <QVariantMap>
 #include <memory>
 
-class BankDatabase;
-
 // A read-only query over the bank with named integer parameters (":ID").
-class BankQuery
+class BankQuery : private BankDatabase::Client
 {
 public:
     explicit BankQuery(BankDatabase &database);
     ~BankQuery();
+    BankQuery(const BankQuery &) = delete;
+    BankQuery &operator=(const BankQuery &) = delete;
 
     void setSql(const QString &sql);
     const QString &sql() const { return m_sql; }
-    void setParamInteger(const QString &name, int value);   // name without the ':'
+    // Name without the ':', matched ignoring case. A parameter of the statement that was
+    // never set runs as 0; setting a name the statement lacks fails at open().
+    void setParamInteger(const QString &name, int value);
 
     // Runs the statement and stands on the first row. Throws KelvoError naming the bank
-    // file and the statement's table on failure.
+    // file and the statement's table on failure; the query is then closed. Opening an
+    // open query does nothing.
     void open();
     void close();                     // does nothing when closed
     bool active() const { return m_active; }
@@ -31,13 +37,22 @@ public:
     BankField field(int position) const;
 
 private:
+    void releaseStatements() noexcept override;
+    void requireActive() const;
+    void execute();
     void fetchRow();
+    [[noreturn]] void fail(const QString &detail) const;
+    [[noreturn]] void failAndClose(const QString &detail);
 
     BankDatabase &m_database;
     QString m_sql;
+    QStringList m_tables;          // the tables the statement reads, for messages
+    QStringList m_placeholders;    // the statement's parameter names, without ':'
     QVariantMap m_params;
     bool m_active = false;
     bool m_eof = true;
     QVariantList m_row;
+    QStringList m_columnNames;
+    int m_rowNumber = 0;           // 1-based position of the current row in the result
     std::unique_ptr<QSqlQuery> m_query;
 };

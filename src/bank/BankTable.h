@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BankDatabase.h"
 #include "BankField.h"
 
 #include <QSqlQuery>
@@ -8,15 +9,15 @@
 #include <QVariantList>
 #include <memory>
 
-class BankDatabase;
-
 // A table of the bank, read in its stored order (SQLite's rowid order), its columns
 // presented at the declared positions.
-class BankTable
+class BankTable : private BankDatabase::Client
 {
 public:
     BankTable(BankDatabase &database, const QString &tableName, const QStringList &columns);
     ~BankTable();
+    BankTable(const BankTable &) = delete;
+    BankTable &operator=(const BankTable &) = delete;
 
     const QString &tableName() const { return m_tableName; }
 
@@ -29,7 +30,8 @@ public:
     bool active() const { return m_active; }
 
     // Row navigation in stored order. Any failure of the store (a damaged page) throws
-    // KelvoError naming the file and the table.
+    // KelvoError naming the file and the table. next() after a successful locate()
+    // goes on from the located row.
     void first();
     void next();
     bool eof() const;
@@ -39,19 +41,29 @@ public:
 
     // Moves to the row whose keyColumn equals key (equality on integers; the first in stored
     // order when several match). Returns false when no row matches; the current row is then
-    // undefined. Reuses one prepared statement.
+    // left as it was. Reuses one prepared statement.
     bool locate(const QString &keyColumn, int key);
 
 private:
-    void fetchRow(QSqlQuery &query);
+    void releaseStatements() noexcept override;
+    void requireActive(const QString &what) const;
+    void startWalk(bool afterCurrentRow);
+    // Takes the query's next row as the current row; false at the end. Throws on a read failure.
+    bool fetchRow(QSqlQuery &query, const QString &what);
+    QString rowKey() const;
     [[noreturn]] void fail(const QString &what, const QString &detail) const;
 
     BankDatabase &m_database;
     QString m_tableName;
     QStringList m_columns;
+    QString m_selectSql;        // declared columns, then the row id; no clause
+    QString m_rowIdName;        // the name by which the row id is selected and ordered
     bool m_active = false;
     bool m_eof = true;
     QVariantList m_row;
+    qlonglong m_rowId = 0;
+    bool m_walkIsContinuation = false;
+    bool m_continueAfterRow = false;
     std::unique_ptr<QSqlQuery> m_walk;
     std::unique_ptr<QSqlQuery> m_lookup;
     QString m_lookupColumn;

@@ -1,0 +1,267 @@
+#include "BankTable.h"
+
+#include "BankSettings.h"
+#include "KelvoError.h"
+#include "SqlErrorText.h"
+
+#include <QSqlError>
+
+namespace {
+
+QString quoteIdentifier(const QString &name)
+{
+    QString inner = name;
+    inner.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + inner + QLatin1Char('"');
+}
+
+bool containsName(const QStringList &names, const QString &name)
+{
+    return names.contains(name, Qt::CaseInsensitive);   // SQLite names ignore case
+}
+
+} // namespace
+
+BankTable::BankTable(BankDatabase &database, const QString &tableName, const QStringList &columns)
+    : m_database(database), m_tableName(tableName), m_columns(columns)
+{
+    m_database.attach(this);
+}
+
+BankTable::~BankTable()
+{
+    releaseStatements();
+    m_database.detach(this);
+}
+
+void BankTable::fail(const QString &what, const QString &detail) const
+{
+    throw KelvoError(QStringLiteral("Cannot %1 the table '%2' of the question bank '%3': %4")
+                         .arg(what, m_tableName, m_database.fileName(), detail));
+}
+
+void BankTable::releaseStatements() noexcept
+{
+    m_walk.reset();
+    m_lookup.reset();
+    m_lookupColumn.clear();
+    m_row.clear();
+    m_active = false;
+    m_eof = true;
+    m_continueAfterRow = false;
+}
+
+void BankTable::requireActive(const QString &what) const
+{
+    if (!m_active)
+        fail(what, QStringLiteral("the table is not open"));
+}
+
+void BankTable::open()
+{
+    if (m_active)
+        return;
+    const QString what = QStringLiteral("open");
+    if (!m_database.connected())
+        fail(what, QStringLiteral("the question bank is not open"));
+    const QSqlDatabase db = m_database.connection();
+
+    QSqlQuery probe(db);
+    probe.setForwardOnly(true);
+    probe.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
+    probe.addBindValue(m_tableName);
+    if (!probe.exec())
+        fail(what, sqlErrorReason(probe.lastError()));
+    if (!probe.next()) {
+        if (probe.lastError().isValid())
+            fail(what, sqlErrorReason(probe.lastError()));
+        fail(what, QStringLiteral("the table does not exist"));
+    }
+    probe.finish();
+
+    QStringList present;
+    if (!probe.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(m_tableName))))
+        fail(what, sqlErrorReason(probe.lastError()));
+    while (probe.next())
+        present << probe.value(1).toString();
+    if (probe.lastError().isValid())
+        fail(what, sqlErrorReason(probe.lastError()));
+    probe.finish();
+
+    QStringList missing;
+    for (const QString &column : m_columns)
+        if (!containsName(present, column))
+            missing << QLatin1Char('\'') + column + QLatin1Char('\'');
+    if (missing.size() == 1)
+        fail(what, QStringLiteral("column %1 is missing").arg(missing.first()));
+    if (!missing.isEmpty())
+        fail(what, QStringLiteral("columns %1 are missing").arg(missing.join(QStringLiteral(", "))));
+
+    // The stored order is the row id's. A column of the table may shadow one of its
+    // names, so take the first name that still means the row id.
+    QString rowIdName;
+    for (const char *candidate : {"rowid", "_rowid_", "oid"}) {
+        if (!containsName(present, QLatin1String(candidate))) {
+            rowIdName = QLatin1String(candidate);
+            break;
+        }
+    }
+    if (rowIdName.isEmpty())
+        fail(what, QStringLiteral("its columns hide the row id, so it has no stored row order"));
+
+    QStringList selected;
+    for (const QString &column : m_columns)
+        selected << quoteIdentifier(column);
+    selected << rowIdName;
+    const QString selectSql = QStringLiteral("SELECT %1 FROM %2").arg(selected.join(QStringLiteral(", ")),
+                                                                     quoteIdentifier(m_tableName));
+    if (!probe.exec(selectSql + QStringLiteral(" LIMIT 0"))) {
+        const QString reason = sqlErrorReason(probe.lastError());
+        if (reason.contains(rowIdName, Qt::CaseInsensitive))
+            fail(what, QStringLiteral("it is a WITHOUT ROWID table, which has no stored row order"));
+        fail(what, reason);
+    }
+    probe.finish();
+
+    m_selectSql = selectSql;
+    m_rowIdName = rowIdName;
+    m_active = true;
+    try {
+        startWalk(false);
+    } catch (...) {
+        releaseStatements();
+        throw;
+    }
+}
+
+void BankTable::close()
+{
+    releaseStatements();
+}
+
+void BankTable::startWalk(bool afterCurrentRow)
+{
+    const QString what = QStringLiteral("read");
+    if (!m_walk || m_walkIsContinuation != afterCurrentRow) {
+        m_walk = std::make_unique<QSqlQuery>(m_database.connection());
+        // Row by row: a large table is never held in memory as a whole.
+        m_walk->setForwardOnly(true);
+        const QString sql = m_selectSql
+                            + (afterCurrentRow ? QStringLiteral(" WHERE %1 > ?").arg(m_rowIdName) : QString())
+                            + QStringLiteral(" ORDER BY %1").arg(m_rowIdName);
+        if (!m_walk->prepare(sql))
+            fail(what, sqlErrorReason(m_walk->lastError()));
+        m_walkIsContinuation = afterCurrentRow;
+    }
+    if (afterCurrentRow)
+        m_walk->bindValue(0, m_rowId);
+    m_continueAfterRow = false;
+    if (!m_walk->exec())
+        fail(what, sqlErrorReason(m_walk->lastError()));
+    if (!fetchRow(*m_walk, what)) {
+        m_row.clear();
+        m_eof = true;
+    }
+}
+
+bool BankTable::fetchRow(QSqlQuery &query, const QString &what)
+{
+    if (!query.next()) {
+        // A damaged page ends next() like the end of the data; only the error tells them apart.
+        if (query.lastError().isValid())
+            fail(what, sqlErrorReason(query.lastError()));
+        query.finish();
+        return false;
+    }
+    QVariantList row;
+    row.reserve(m_columns.size());
+    for (int i = 0; i < m_columns.size(); ++i)
+        row << query.value(i);
+    m_rowId = query.value(m_columns.size()).toLongLong();
+    m_row = row;
+    m_eof = false;
+    return true;
+}
+
+void BankTable::first()
+{
+    requireActive(QStringLiteral("read"));
+    startWalk(false);
+}
+
+void BankTable::next()
+{
+    requireActive(QStringLiteral("read"));
+    if (m_eof)
+        return;
+    if (m_continueAfterRow) {
+        startWalk(true);
+        return;
+    }
+    if (!fetchRow(*m_walk, QStringLiteral("read"))) {
+        m_row.clear();
+        m_eof = true;
+    }
+}
+
+bool BankTable::eof() const
+{
+    return !m_active || m_eof;
+}
+
+QString BankTable::rowKey() const
+{
+    const int idPosition = m_columns.indexOf(QStringLiteral("id"));
+    if (idPosition >= 0 && idPosition < m_row.size() && !m_row.at(idPosition).isNull()) {
+        QString noun = QStringLiteral("id");
+        if (m_tableName == BankSettings::questionsTable())
+            noun = QStringLiteral("question");
+        else if (m_tableName == BankSettings::testTable())
+            noun = QStringLiteral("test");
+        return noun + QLatin1Char(' ') + m_row.at(idPosition).toString();
+    }
+    return QStringLiteral("rowid %1").arg(m_rowId);
+}
+
+BankField BankTable::field(int position) const
+{
+    const QString what = QStringLiteral("read");
+    requireActive(what);
+    if (m_eof)
+        fail(what, QStringLiteral("there is no current row"));
+    if (position < 0 || position >= m_columns.size())
+        fail(what, QStringLiteral("there is no column at position %1 (it has %2 columns)").arg(position).arg(m_columns.size()));
+    return BankField(m_row.at(position), m_tableName, m_columns.at(position), rowKey());
+}
+
+bool BankTable::locate(const QString &keyColumn, int key)
+{
+    const QString what = QStringLiteral("look up %1 %2 in").arg(keyColumn).arg(key);
+    requireActive(what);
+    if (!containsName(m_columns, keyColumn))
+        fail(what, QStringLiteral("'%1' is not one of its columns").arg(keyColumn));
+
+    // On the hot path (every question shown, every row of the review grid): prepare once.
+    if (!m_lookup || m_lookupColumn != keyColumn) {
+        m_lookup = std::make_unique<QSqlQuery>(m_database.connection());
+        m_lookup->setForwardOnly(true);
+        const QString sql = m_selectSql
+                            + QStringLiteral(" WHERE %1 = ? ORDER BY %2 LIMIT 1").arg(quoteIdentifier(keyColumn), m_rowIdName);
+        if (!m_lookup->prepare(sql)) {
+            const QString reason = sqlErrorReason(m_lookup->lastError());
+            m_lookup.reset();
+            fail(what, reason);
+        }
+        m_lookupColumn = keyColumn;
+    }
+    m_lookup->bindValue(0, key);
+    if (!m_lookup->exec())
+        fail(what, sqlErrorReason(m_lookup->lastError()));
+
+    // A miss leaves the current row as it was.
+    if (!fetchRow(*m_lookup, what))
+        return false;
+    m_lookup->finish();
+    m_continueAfterRow = true;
+    return true;
+}
