@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// Plain text from the HTML that quiz systems store. Tags are dropped, entities decoded,
+// runs of white space outside <pre> become one space; <br>, <li> and <tr> end a line,
+// <p>, <div>, headings, lists and tables end a paragraph (one empty line).
+
+struct HtmlQuestionText
+{
+    QString text;   // everything outside the code blocks
+    QString code;   // the code blocks, one after the other, separated by an empty line
+};
+
+// A question text: every <pre> block, and every <code> that holds a line break, is code.
+HtmlQuestionText splitHtmlQuestion(const QString &html);
+
+// Text with the content of <pre> and <code> kept in place, line breaks and all.
+QString htmlToPlainText(const QString &html);
+
+// "&lt;" -> "<", "&#233;" -> "é", "&nbsp;" -> a space; an unknown entity stays as it is.
+QString decodeHtmlEntities(const QString &text);

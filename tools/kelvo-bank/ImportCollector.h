@@ -1,0 +1,58 @@
+#pragma once
+
+#include "SourceDocument.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// One option of a question brought in from another quiz format.
+struct ImportedOption
+{
+    QString text;           // may hold line breaks: the extra lines become continuation lines
+    bool right = false;     // a positive grade
+};
+
+struct ImportedQuestion
+{
+    QString title;
+    QString text;
+    QString code;
+    QString notes;
+    bool multiple = false;  // check boxes rather than radio buttons
+    std::vector<ImportedOption> options;
+};
+
+// Gathers imported questions into tests by category, in the order categories first
+// appear, and keeps one message line per question that could not be imported.
+class ImportCollector
+{
+public:
+    ImportCollector(const QString &fileName, const QString &defaultTestName);
+
+    void add(const QString &category, const ImportedQuestion &question, int line);
+    void skip(int line, const QString &name, const QString &reason);
+
+    SourceDocument document(const QString &format) const;
+    const QStringList &skipped() const { return m_skipped; }
+    int importedCount() const { return m_imported; }
+
+private:
+    QString m_fileName;
+    QString m_defaultTestName;
+    std::vector<SourceTest> m_tests;
+    QStringList m_skipped;
+    int m_imported = 0;
+};
+
+// The answers markup for the options: "# caption" per option, "<%RA%>" after the first
+// line of a right one, further lines as continuation lines. Returns false with `problem`
+// set when the markup cannot carry an option's text as it is.
+bool answersMarkup(const std::vector<ImportedOption> &options, QString &markup, QString &problem);
+
+// "$course$/top/C# 2.0/Generics" -> "C# 2.0/Generics": the path without the system's
+// context and "top" parts ("//" stands for a "/" inside a name).
+QString categoryToTestName(const QString &category);
+
+// A title for a question that has none: the first line of its text, shortened.
+QString titleFromText(const QString &text);

@@ -1,0 +1,135 @@
+#include "SourceDocument.h"
+
+#include "YamlText.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace {
+
+QString typeValue(const QVariant &qType)
+{
+    if (qType.typeId() == QMetaType::LongLong) {
+        if (qType.toLongLong() == 0)
+            return QStringLiteral("single");
+        if (qType.toLongLong() == 1)
+            return QStringLiteral("multiple");
+    }
+    return yamlValue(qType, 0);
+}
+
+// Writes the keys of a question mapping; the first key follows `firstPrefix`, the rest
+// start at `indent`.
+void writeQuestion(QString &out, const QuestionRow &q, const QString &firstPrefix, int indent, bool omitNulls)
+{
+    const QString pad(indent, u' ');
+    bool first = true;
+    auto key = [&](const char *name, const QString &valueText, bool isNull) {
+        if (omitNulls && isNull)
+            return;
+        out += (first ? firstPrefix : pad) + QLatin1String(name) + QStringLiteral(": ") + valueText + u'\n';
+        first = false;
+    };
+    key("id", yamlValue(q.id, indent), q.id.isNull());
+    key("title", yamlValue(q.title, indent), q.title.isNull());
+    key("type", typeValue(q.qType), false);   // never left out: the build requires it
+    key("text", yamlValue(q.text, indent), q.text.isNull());
+    key("code", yamlValue(q.code, indent), q.code.isNull());
+    key("answers", yamlValue(q.answers, indent), q.answers.isNull());
+    key("notes", yamlValue(q.notes, indent), q.notes.isNull());
+}
+
+} // namespace
+
+QByteArray writeSourceYaml(const SourceDocument &document)
+{
+    QString out;
+    for (const QString &comment : document.headerComments)
+        out += QStringLiteral("# ") + comment + u'\n';
+    if (!document.headerComments.isEmpty())
+        out += u'\n';
+
+    if (!document.questions.empty()) {
+        out += QStringLiteral("questions:\n");
+        for (const QuestionRow &q : document.questions) {
+            writeQuestion(out, q, QStringLiteral("  - "), 4, false);
+            out += u'\n';
+        }
+    }
+
+    if (document.tests.empty()) {
+        out += QStringLiteral("tests: []\n");
+    } else {
+        out += QStringLiteral("tests:\n");
+        for (const SourceTest &t : document.tests) {
+            out += QStringLiteral("  - id: ") + yamlValue(t.test.id, 4) + u'\n';
+            out += QStringLiteral("    name: ") + yamlValue(t.test.name, 4) + u'\n';
+            if (document.links)
+                continue;
+            if (t.items.empty()) {
+                out += QStringLiteral("    questions: []\n");
+                continue;
+            }
+            out += QStringLiteral("    questions:\n");
+            for (const SourceTestItem &item : t.items) {
+                if (item.questionId)
+                    out += QStringLiteral("      - ") + QString::number(*item.questionId) + u'\n';
+                else if (item.question)
+                    writeQuestion(out, *item.question, QStringLiteral("      - "), 8, document.omitNullKeys);
+            }
+        }
+    }
+
+    if (document.links) {
+        out += QStringLiteral("\n# Link rows in stored order: [test id, question id].\n");
+        out += document.links->empty() ? QStringLiteral("links: []\n") : QStringLiteral("links:\n");
+        for (const LinkRow &l : *document.links)
+            out += QStringLiteral("  - [%1, %2]\n").arg(yamlValue(l.testId, 0), yamlValue(l.questionId, 0));
+    }
+    return out.toUtf8();
+}
+
+SourceDocument documentFromContent(const BankContent &content)
+{
+    SourceDocument doc;
+    doc.questions = content.questions;
+
+    QSet<qint64> questionIds;
+    for (const QuestionRow &q : content.questions)
+        questionIds.insert(q.id.toLongLong());
+
+    // The nested form gives each test's links one after the other, in test order.
+    QHash<qint64, int> testIndex;
+    for (const TestRow &t : content.tests) {
+        testIndex.insert(t.id.toLongLong(), int(doc.tests.size()));
+        doc.tests.push_back(SourceTest{t, {}});
+    }
+    bool nested = true;
+    for (const LinkRow &l : content.links) {
+        qint64 testId = 0;
+        qint64 questionId = 0;
+        if (!cellInt(l.testId, testId) || !cellInt(l.questionId, questionId) || !testIndex.contains(testId)
+            || !questionIds.contains(questionId)) {
+            nested = false;
+            break;
+        }
+        SourceTestItem item;
+        item.questionId = questionId;
+        doc.tests[testIndex.value(testId)].items.push_back(item);
+    }
+    if (nested) {
+        std::vector<LinkRow> regrouped;
+        for (const SourceTest &t : doc.tests)
+            for (const SourceTestItem &item : t.items)
+                regrouped.push_back(LinkRow{t.test.id, QVariant(*item.questionId), {}});
+        for (size_t i = 0; i < regrouped.size() && nested; ++i)
+            nested = regrouped[i].testId == content.links[i].testId
+                && regrouped[i].questionId == content.links[i].questionId;
+    }
+    if (!nested) {
+        for (SourceTest &t : doc.tests)
+            t.items.clear();
+        doc.links = content.links;
+    }
+    return doc;
+}

@@ -1,0 +1,32 @@
+#include "Commands.h"
+#include "Console.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);   // the SQL driver plugins need an application object
+    QStringList arguments = app.arguments().mid(1);
+
+    if (arguments.isEmpty()) {
+        printError(QStringLiteral("kelvo-bank: no command given"));
+        printError(toolHelpText());
+        return ExitStatus::Usage;
+    }
+    const QString command = arguments.takeFirst();
+    if (command == QLatin1String("--help") || command == QLatin1String("-h") || command == QLatin1String("help")) {
+        printResult(toolHelpText());
+        return ExitStatus::Ok;
+    }
+    if (command == QLatin1String("build"))
+        return runBuild(arguments);
+    if (command == QLatin1String("check"))
+        return runCheck(arguments);
+    if (command == QLatin1String("dump"))
+        return runDump(arguments);
+    if (command == QLatin1String("import"))
+        return runImport(arguments);
+    printError(QStringLiteral("kelvo-bank: unknown command '%1' (expected build, check, dump or import)").arg(command));
+    printError(QStringLiteral("Try 'kelvo-bank --help'."));
+    return ExitStatus::Usage;
+}
