@@ -20,6 +20,8 @@ private slots:
         QTest::newRow("all right") << 9 << 9 << 100 << true;
         QTest::newRow("53 of 100 is exact") << 53 << 100 << 53 << false;
         QTest::newRow("59 of 100 is exact") << 59 << 100 << 59 << false;
+        QTest::newRow("29 of 100 is exact") << 29 << 100 << 29 << false;
+        QTest::newRow("57 of 100 is exact") << 57 << 100 << 57 << false;
         QTest::newRow("just below the mark") << 79 << 100 << 79 << false;
         QTest::newRow("one question right") << 1 << 1 << 100 << true;
         QTest::newRow("no questions") << 0 << 0 << 0 << false;
