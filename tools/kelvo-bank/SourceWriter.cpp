@@ -18,16 +18,41 @@ QString typeValue(const QVariant &qType)
     return yamlValue(qType, 0);
 }
 
+// A block scalar with "keep" chomping takes every empty line after it as its own: no
+// empty line may follow it for layout.
+bool isKeepBlock(const QString &valueText)
+{
+    return valueText.startsWith(u'|') && valueText.section(u'\n', 0, 0).contains(u'+');
+}
+
+// The output text, with empty lines for layout only where they change no value.
+struct YamlOut
+{
+    QString text;
+    bool afterKeepBlock = false;
+
+    void line(const QString &l, const QString &valueText = QString())
+    {
+        text += l + u'\n';
+        afterKeepBlock = isKeepBlock(valueText);
+    }
+    void emptyLine()
+    {
+        if (!afterKeepBlock)
+            text += u'\n';
+    }
+};
+
 // Writes the keys of a question mapping; the first key follows `firstPrefix`, the rest
 // start at `indent`.
-void writeQuestion(QString &out, const QuestionRow &q, const QString &firstPrefix, int indent, bool omitNulls)
+void writeQuestion(YamlOut &out, const QuestionRow &q, const QString &firstPrefix, int indent, bool omitNulls)
 {
     const QString pad(indent, u' ');
     bool first = true;
     auto key = [&](const char *name, const QString &valueText, bool isNull) {
         if (omitNulls && isNull)
             return;
-        out += (first ? firstPrefix : pad) + QLatin1String(name) + QStringLiteral(": ") + valueText + u'\n';
+        out.line((first ? firstPrefix : pad) + QLatin1String(name) + QStringLiteral(": ") + valueText, valueText);
         first = false;
     };
     key("id", yamlValue(q.id, indent), q.id.isNull());
@@ -43,37 +68,43 @@ void writeQuestion(QString &out, const QuestionRow &q, const QString &firstPrefi
 
 QByteArray writeSourceYaml(const SourceDocument &document)
 {
-    QString out;
+    YamlOut out;
     for (const QString &comment : document.headerComments)
-        out += QStringLiteral("# ") + comment + u'\n';
+        out.line(QStringLiteral("# ") + comment);
     if (!document.headerComments.isEmpty())
-        out += u'\n';
+        out.emptyLine();
 
     if (!document.questions.empty()) {
-        out += QStringLiteral("questions:\n");
+        out.line(QStringLiteral("questions:"));
         for (const QuestionRow &q : document.questions) {
             writeQuestion(out, q, QStringLiteral("  - "), 4, false);
-            out += u'\n';
+            out.emptyLine();
         }
     }
 
     if (document.tests.empty()) {
-        out += QStringLiteral("tests: []\n");
+        out.line(QStringLiteral("tests: []"));
     } else {
-        out += QStringLiteral("tests:\n");
+        out.line(QStringLiteral("tests:"));
         for (const SourceTest &t : document.tests) {
-            out += QStringLiteral("  - id: ") + yamlValue(t.test.id, 4) + u'\n';
-            out += QStringLiteral("    name: ") + yamlValue(t.test.name, 4) + u'\n';
+            const QString id = yamlValue(t.test.id, 4);
+            const QString name = yamlValue(t.test.name, 4);
+            if (t.test.id.isNull())
+                out.line(QStringLiteral("  - name: ") + name, name);
+            else {
+                out.line(QStringLiteral("  - id: ") + id, id);
+                out.line(QStringLiteral("    name: ") + name, name);
+            }
             if (document.links)
                 continue;
             if (t.items.empty()) {
-                out += QStringLiteral("    questions: []\n");
+                out.line(QStringLiteral("    questions: []"));
                 continue;
             }
-            out += QStringLiteral("    questions:\n");
+            out.line(QStringLiteral("    questions:"));
             for (const SourceTestItem &item : t.items) {
                 if (item.questionId)
-                    out += QStringLiteral("      - ") + QString::number(*item.questionId) + u'\n';
+                    out.line(QStringLiteral("      - ") + QString::number(*item.questionId));
                 else if (item.question)
                     writeQuestion(out, *item.question, QStringLiteral("      - "), 8, document.omitNullKeys);
             }
@@ -81,12 +112,13 @@ QByteArray writeSourceYaml(const SourceDocument &document)
     }
 
     if (document.links) {
-        out += QStringLiteral("\n# Link rows in stored order: [test id, question id].\n");
-        out += document.links->empty() ? QStringLiteral("links: []\n") : QStringLiteral("links:\n");
+        out.emptyLine();
+        out.line(QStringLiteral("# Link rows in stored order: [test id, question id]."));
+        out.line(document.links->empty() ? QStringLiteral("links: []") : QStringLiteral("links:"));
         for (const LinkRow &l : *document.links)
-            out += QStringLiteral("  - [%1, %2]\n").arg(yamlValue(l.testId, 0), yamlValue(l.questionId, 0));
+            out.line(QStringLiteral("  - [%1, %2]").arg(yamlValue(l.testId, 0), yamlValue(l.questionId, 0)));
     }
-    return out.toUtf8();
+    return out.text.toUtf8();
 }
 
 SourceDocument documentFromContent(const BankContent &content)

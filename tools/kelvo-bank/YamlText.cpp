@@ -21,8 +21,12 @@ bool readsBackAs(const QString &form, const QString &text)
     }
 }
 
-bool hasOnlyBlockSafeCharacters(const QString &text)
+bool suitsLiteralBlock(const QString &text)
 {
+    // Editors strip white space at line ends without a word: keep it visible in quotes.
+    for (const QString &line : text.split(u'\n'))
+        if (line.endsWith(u' ') || line.endsWith(u'\t'))
+            return false;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         if (u == u'\n' || u == u'\t')
@@ -110,7 +114,7 @@ QString yamlValue(const QVariant &value, int indent)
     if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)
         return QString::number(value.toLongLong());
     const QString text = value.toString();
-    if (text.contains(u'\n') && hasOnlyBlockSafeCharacters(text)) {
+    if (text.contains(u'\n') && suitsLiteralBlock(text)) {
         const QString block = literalBlock(text, indent);
         // The check parses the block at indent 0 with the same relative indentation.
         if (readsBackAs(literalBlock(text, 0), text))

@@ -11,8 +11,9 @@
 //    indicator when the first line starts with a space), its lines indented by
 //    `indent` + 2 spaces;
 //  - simple one-line text plain;
-//  - anything else (CR characters, other control characters, text a block or a plain
-//    scalar would change) double-quoted with escapes.
+//  - anything else (CR characters, other control characters, white space at a line's
+//    end, which editors drop, text a block or a plain scalar would change)
+//    double-quoted with escapes.
 QString yamlValue(const QVariant &value, int indent);
 
 // The double-quoted form of any text.
