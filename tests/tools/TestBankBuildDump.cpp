@@ -19,6 +19,7 @@ private slots:
     void dumpThenBuildGivesSameRows_data();
     void dumpThenBuildGivesSameRows();
     void buildWritesSourceOrderAndAssignsIds();
+    void sampleSurvivesDumpAndBuild();
     void failedBuildLeavesTargetUntouched_data();
     void failedBuildLeavesTargetUntouched();
 
@@ -224,6 +225,21 @@ void TestBankBuildDump::buildWritesSourceOrderAndAssignsIds()
     QString error;
     QVERIFY2(expected.write(expectedPath, &error), qPrintable(error));
     QCOMPARE(bankRows(built), bankRows(expectedPath));
+}
+
+void TestBankBuildDump::sampleSurvivesDumpAndBuild()
+{
+    // The sample holds tabs, a padded question text, multi-line options and code.
+    const QString sample = QDir(qEnvironmentVariable("KELVO_SOURCE_DIR")).filePath(QStringLiteral("samples/sample.yaml"));
+    const QString first = path(QStringLiteral("sample-1.abs"));
+    const QString dumped = path(QStringLiteral("sample-dumped.yaml"));
+    const QString second = path(QStringLiteral("sample-2.abs"));
+    QCOMPARE(ToolRun::run({QStringLiteral("build"), sample, QStringLiteral("-o"), first}).exitCode, 0);
+    QCOMPARE(ToolRun::run({QStringLiteral("dump"), first, QStringLiteral("-o"), dumped}).exitCode, 0);
+    QCOMPARE(ToolRun::run({QStringLiteral("build"), dumped, QStringLiteral("-o"), second}).exitCode, 0);
+    const QStringList rows = bankRows(first);
+    QVERIFY(rows.size() > 36);
+    QCOMPARE(bankRows(second), rows);
 }
 
 void TestBankBuildDump::failedBuildLeavesTargetUntouched_data()
