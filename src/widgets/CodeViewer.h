@@ -18,6 +18,16 @@ public:
     int gutterWidth() const;                   // room for 4 digits plus margins
     CSharpHighlighter *highlighter() const { return m_highlighter; }
     void paintGutter(QPaintEvent *event);      // called by the gutter
+    QFont gutterFont() const;
+
+    // The numbers the gutter shows, with their rectangles in gutter coordinates, for the
+    // lines in view (what paintGutter draws).
+    struct GutterLine
+    {
+        int number;
+        QRect rect;
+    };
+    QList<GutterLine> gutterLines() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

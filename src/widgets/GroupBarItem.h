@@ -18,8 +18,11 @@ public:
 
     std::function<void(GroupBarItem *sender)> onClick;
 
+    QSize sizeHint() const override;
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;   // flat row, caption left-aligned
 
 private:
     int m_tag = 0;

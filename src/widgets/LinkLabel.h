@@ -21,9 +21,12 @@ public:
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;      // adds the keyboard focus frame
+    void changeEvent(QEvent *event) override;          // keeps the link colour over a new palette
 
 private:
     void applyColour();
+    QColor linkColour() const;
     QString m_url;
     bool m_visited = false;
 };

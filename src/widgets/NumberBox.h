@@ -21,7 +21,13 @@ public:
 
     std::function<void(int newValue, bool &allowChange)> onChanging;
 
+    // The program's way to change the value: clamped into the range, then asked for.
+    // (Calls through a QSpinBox pointer are caught afterwards and reverted on a veto.)
+    void setValue(int value);
+    void stepBy(int steps) override;   // buttons, arrow and page keys, wheel
+
 private:
+    bool askChanging(int newValue, bool fromUser);
     void checkChange(int newValue);
     int m_tag = 0;
     int m_accepted = 0;

@@ -4,12 +4,13 @@
 #include <functional>
 
 // The review grid. Rows are counted as the program sees them: row 0 is the heading row,
-// data rows are 1..rowCount()-1 (the table widget's rows 0..). Columns from 0.
+// data rows are 1..gridRowCount()-1 (the table widget's rows 0..). Columns from 0.
 // Check-box cells hold a picture (green tick set, red cross clear), no text; the user
 // cannot change them. A click on a heading sorts the data rows by that column (indicator
 // starts on column 1 ascending; a click on the sort column reverses, another column starts
 // ascending; numbers compare as numbers, check boxes by state, other text as text; needs two
-// data rows). Column 1 stretches to fill the client width.
+// data rows). Column 1 stretches to fill the client width. A cell outside the grid is an
+// error (KelvoError naming column and row) for the text and check-box operations.
 class ReviewGrid : public QTableWidget
 {
     Q_OBJECT
@@ -33,17 +34,39 @@ public:
     int sortColumn() const { return m_sortColumn; }
     Qt::SortOrder sortOrder() const { return m_sortOrder; }
 
+    // The texts a screen reader hears for a set and a clear check box ("yes", "no").
+    void setCheckBoxAccessibleTexts(const QString &on, const QString &off);
+    // The alignment a cell is drawn with: left and centred vertically unless
+    // onGetAlignment says otherwise. Row as the program counts (0 = heading).
+    Qt::Alignment cellAlignment(int row, int col) const;
+
+    // Item data role of a check-box cell: absent without one, else its state (bool).
+    static constexpr int CheckBoxRole = Qt::UserRole + 1;
+
     std::function<void(int row, int col)> onDblClickCell;     // row -1: outside every cell
     std::function<void(int row, int col, Qt::Alignment &hAlign, Qt::Alignment &vAlign)> onGetAlignment;
     std::function<void(int col, int row, EditorKind &editor)> onGetEditorType;
 
+    using QTableWidget::edit;
+
 protected:
+    // Where an editor would be considered: asks onGetEditorType, never opens one.
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;   // Enter on a row acts like a double click
 
 private:
+    enum class SortKind { Text, Number, CheckBox };
+    void checkCell(int col, int row, bool headingAllowed) const;
+    QTableWidgetItem *cellItem(int col, int row);   // data row, created when missing
+    void setCheckBox(QTableWidgetItem *item, bool state);
+    SortKind sortKind(int col) const;
     void stretchColumn1();
+    bool m_stretching = false;
+    QString m_checkOnText = QStringLiteral("yes");
+    QString m_checkOffText = QStringLiteral("no");
     int m_sortColumn = 1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     QList<int> m_widths;

@@ -1,0 +1,39 @@
+#include "BitButton.h"
+
+#include "Glyphs.h"
+#include "WinColor.h"
+
+#include <QIcon>
+
+BitButton::BitButton(const QString &caption, QWidget *parent)
+    : QPushButton(caption, parent)
+{
+    setFixedHeight(25);
+    setIconSize(QSize(16, 16));
+    setAttribute(Qt::WA_Hover);
+    setColors(winColor(0xF0F4F4), winColor(0xF48D6A), winColor(0x3CC7FF));
+}
+
+void BitButton::setGlyph(const QPixmap &glyph)
+{
+    QIcon icon;
+    icon.addPixmap(glyph, QIcon::Normal);
+    icon.addPixmap(Glyphs::greyed(glyph), QIcon::Disabled);
+    setIcon(icon);
+}
+
+void BitButton::setColors(const QColor &face, const QColor &highlight, const QColor &hotTrack)
+{
+    // Face, a hot-track frame under the mouse, the highlight colour while pressed or
+    // focused. The font is the form's and is left alone.
+    const QString border = face.darker(160).name();
+    setStyleSheet(QStringLiteral(
+        "BitButton { background: %1; border: 1px solid %4; border-radius: 2px;"
+        " padding: 2px 8px; color: palette(window-text); }"
+        "BitButton:hover { border: 2px solid %3; padding: 1px 7px; }"
+        "BitButton:focus { border: 1px solid %2; }"
+        "BitButton:hover:focus { border: 2px solid %3; }"
+        "BitButton:pressed { background: %2; }"
+        "BitButton:disabled { color: palette(mid); border-color: palette(mid); }")
+        .arg(face.name(), highlight.name(), hotTrack.name(), border));
+}

@@ -1,0 +1,60 @@
+#include "CSharpHighlighter.h"
+
+#include "WinColor.h"
+
+CSharpHighlighter::CSharpHighlighter(QTextDocument *document)
+    : QSyntaxHighlighter(document)
+{
+}
+
+QTextCharFormat CSharpHighlighter::formatFor(CSharpTokenKind kind) const
+{
+    QTextCharFormat f;
+    f.setBackground(Qt::white);
+    switch (kind) {
+    case CSharpTokenKind::Plain:
+        f.setForeground(Qt::black);
+        break;
+    case CSharpTokenKind::Comment:
+        f.setForeground(winColor(0x800000));   // navy
+        f.setFontItalic(true);
+        break;
+    case CSharpTokenKind::Keyword:
+        f.setForeground(winColor(0x008000));   // green
+        f.setFontWeight(QFont::Bold);
+        break;
+    case CSharpTokenKind::Region:
+        f.setForeground(winColor(0xFF0000));   // blue
+        f.setFontWeight(QFont::Bold);
+        break;
+    case CSharpTokenKind::ConditionalDefine:
+        f.setForeground(winColor(0x800000));   // navy
+        f.setFontWeight(QFont::Bold);
+        break;
+    case CSharpTokenKind::Quote:
+        f.setForeground(winColor(0xFF0000));   // blue
+        break;
+    case CSharpTokenKind::Symbol:
+        f.setForeground(winColor(0x0000FF));   // red
+        break;
+    case CSharpTokenKind::Number:
+        f.setForeground(winColor(0xFF00FF));   // fuchsia
+        f.setFontWeight(QFont::Bold);
+        break;
+    case CSharpTokenKind::Url:
+        f.setForeground(winColor(0xFF0000));   // blue
+        f.setFontUnderline(true);
+        break;
+    }
+    return f;
+}
+
+void CSharpHighlighter::highlightBlock(const QString &text)
+{
+    CSharpLineState state = previousBlockState() == int(CSharpLineState::InBlockComment)
+                                ? CSharpLineState::InBlockComment
+                                : CSharpLineState::Normal;
+    for (const CSharpToken &token : tokenizeCSharpLine(text, state))
+        setFormat(token.start, token.length, formatFor(token.kind));
+    setCurrentBlockState(int(state));
+}

@@ -1,0 +1,122 @@
+#include "CodeViewer.h"
+
+#include "CSharpHighlighter.h"
+#include "LineNumberGutter.h"
+#include "WinColor.h"
+
+#include <QPainter>
+#include <QTextBlock>
+
+namespace {
+constexpr int kDigits = 4;
+constexpr int kGutterLeft = 3;
+constexpr int kGutterRight = 5;
+
+QFont courier13()
+{
+    QFont f(QStringLiteral("Courier New"));
+    f.setPixelSize(13);
+    f.setStyleHint(QFont::Monospace);
+    f.setFixedPitch(true);
+    return f;
+}
+} // namespace
+
+CodeViewer::CodeViewer(QWidget *parent)
+    : QPlainTextEdit(parent),
+      m_gutter(new LineNumberGutter(this)),
+      m_highlighter(new CSharpHighlighter(document()))
+{
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setCursorWidth(0);   // selectable, but no caret
+    setUndoRedoEnabled(false);
+    setTabChangesFocus(true);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+    setFont(courier13());
+    viewport()->setCursor(Qt::IBeamCursor);
+    setAccessibleName(QStringLiteral("Code"));
+
+    QPalette p = palette();
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Text, Qt::black);
+    p.setColor(QPalette::Highlight, winColor(0x800000));   // navy
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    setPalette(p);
+
+    m_gutter->setFont(courier13());
+    setViewportMargins(gutterWidth(), 0, 0, 0);
+    connect(this, &QPlainTextEdit::updateRequest, this, &CodeViewer::updateGutter);
+}
+
+void CodeViewer::setCode(const QString &code)
+{
+    QString text = code;
+    text.replace(QLatin1Char('\t'), QLatin1String("    "));
+    setPlainText(text);
+}
+
+QFont CodeViewer::gutterFont() const
+{
+    return m_gutter->font();
+}
+
+int CodeViewer::gutterWidth() const
+{
+    const QFontMetrics fm(m_gutter->font());
+    return kGutterLeft + fm.horizontalAdvance(QLatin1Char('9')) * kDigits + kGutterRight;
+}
+
+void CodeViewer::resizeEvent(QResizeEvent *event)
+{
+    QPlainTextEdit::resizeEvent(event);
+    const QRect cr = contentsRect();
+    m_gutter->setGeometry(QRect(cr.left(), cr.top(), gutterWidth(), cr.height()));
+}
+
+void CodeViewer::updateGutter(const QRect &rect, int dy)
+{
+    if (dy)
+        m_gutter->scroll(0, dy);
+    else
+        m_gutter->update(0, rect.y(), m_gutter->width(), rect.height());
+}
+
+QList<CodeViewer::GutterLine> CodeViewer::gutterLines() const
+{
+    QList<GutterLine> lines;
+    // The gutter's top edge is the viewport's top edge.
+    const int bottom = viewport()->height();
+    QTextBlock block = firstVisibleBlock();
+    const QPointF offset = contentOffset();
+    while (block.isValid()) {
+        const QRectF geometry = blockBoundingGeometry(block).translated(offset);
+        if (geometry.top() > bottom)
+            break;
+        if (block.isVisible()) {
+            lines.append({block.blockNumber() + 1,
+                          QRect(0, qRound(geometry.top()), m_gutter->width(),
+                                qRound(geometry.height()))});
+        }
+        block = block.next();
+    }
+    return lines;
+}
+
+void CodeViewer::paintGutter(QPaintEvent *event)
+{
+    QPainter painter(m_gutter);
+    painter.fillRect(event->rect(), palette().color(QPalette::Window));
+    painter.setFont(m_gutter->font());
+    painter.setPen(Qt::black);
+    for (const GutterLine &line : gutterLines()) {
+        if (!line.rect.intersects(event->rect()))
+            continue;
+        painter.drawText(line.rect.adjusted(kGutterLeft, 0, -kGutterRight, 0),
+                         Qt::AlignRight | Qt::AlignVCenter, QString::number(line.number));
+    }
+}

@@ -1,0 +1,35 @@
+#include "GroupBar.h"
+
+#include "GroupBarGroup.h"
+
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kGroupBorder = 4;
+}
+
+GroupBar::GroupBar(QWidget *parent)
+    : QScrollArea(parent), m_content(new QWidget)
+{
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameShape(QFrame::NoFrame);
+
+    // The bar's background is the window colour (white), as a task list has it.
+    m_content->setAutoFillBackground(true);
+    m_content->setBackgroundRole(QPalette::Base);
+    auto *layout = new QVBoxLayout(m_content);
+    layout->setContentsMargins(kGroupBorder, kGroupBorder, kGroupBorder, kGroupBorder);
+    layout->setSpacing(kGroupBorder);
+    layout->addStretch(1);
+    setWidget(m_content);
+    viewport()->setBackgroundRole(QPalette::Base);
+}
+
+GroupBarGroup *GroupBar::addGroup(const QString &caption)
+{
+    auto *group = new GroupBarGroup(caption, m_content);
+    auto *layout = static_cast<QVBoxLayout *>(m_content->layout());
+    layout->insertWidget(layout->count() - 1, group);   // before the closing stretch
+    return group;
+}

@@ -1,0 +1,72 @@
+#include "PageControl.h"
+
+#include "ErrorReporter.h"
+#include "PageTabBar.h"
+#include "WinColor.h"
+
+#include <QKeyEvent>
+
+namespace {
+
+QString css(const QColor &c)
+{
+    return c.name(QColor::HexRgb);
+}
+
+} // namespace
+
+PageControl::PageControl(QWidget *parent)
+    : QTabWidget(parent)
+{
+    setTabBar(new PageTabBar(this));
+
+    const QString back = css(winColor(0xF5F6F7));
+    const QString frame = css(winColor(0x9C9B91));
+    const QString hot = css(winColor(0x3CC7FF));
+    setStyleSheet(QStringLiteral(
+        "QTabWidget::pane { border: 1px solid %2; background: %1; top: -1px; }"
+        "QTabBar::tab { height: 19px; padding: 0 10px; margin-right: 1px;"
+        " border: 1px solid %2; border-bottom: none; background: %1; }"
+        "QTabBar::tab:selected { border-top: 3px solid %3; }"
+        "QTabBar::tab:!selected { margin-top: 2px; background: #e4e4e4; }"
+        "QTabBar::tab:hover { border-top: 3px solid %3; }")
+        .arg(back, frame, hot));
+}
+
+void PageControl::setActivePageIndex(int index)
+{
+    if (index < 0 || index >= count() || index == currentIndex())
+        return;
+    bool allow = true;
+    if (onChanging)
+        onChanging(index, allow);
+    if (!allow)
+        return;
+    setCurrentIndex(index);
+    if (onChange)
+        onChange();
+}
+
+void PageControl::keyPressEvent(QKeyEvent *event)
+{
+    const auto *bar = static_cast<PageTabBar *>(tabBar());
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    int target = -2;
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    if (ctrl && event->key() == Qt::Key_Tab)
+        target = bar->nextEnabledTab(currentIndex(), shift ? -1 : +1, true);
+    else if (ctrl && event->key() == Qt::Key_Backtab)
+        target = bar->nextEnabledTab(currentIndex(), -1, true);
+    else if (ctrl && event->key() == Qt::Key_PageDown)
+        target = bar->nextEnabledTab(currentIndex(), +1, true);
+    else if (ctrl && event->key() == Qt::Key_PageUp)
+        target = bar->nextEnabledTab(currentIndex(), -1, true);
+
+    if (target == -2) {
+        QTabWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (target >= 0 && target != currentIndex())
+        ErrorReporter::guard([&] { setActivePageIndex(target); });
+}

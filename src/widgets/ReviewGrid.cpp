@@ -1,0 +1,390 @@
+#include "ReviewGrid.h"
+
+#include "ErrorReporter.h"
+#include "KelvoError.h"
+#include "ReviewGridDelegate.h"
+#include "ReviewGridHeader.h"
+#include "WinColor.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int kColumns = 4;
+constexpr int kRowHeight = 20;
+const Qt::ItemFlags kCellFlags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;   // never editable
+
+QFont tahoma(bool bold)
+{
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPixelSize(11);
+    f.setBold(bold);
+    return f;
+}
+
+} // namespace
+
+ReviewGrid::ReviewGrid(QWidget *parent)
+    : QTableWidget(parent)
+{
+    setHorizontalHeader(new ReviewGridHeader(this));
+    setItemDelegate(new ReviewGridDelegate(this));
+    setColumnCount(kColumns);
+    for (int c = 0; c < kColumns; ++c)
+        setHorizontalHeaderItem(c, new QTableWidgetItem);
+    setRowCount(1);
+
+    verticalHeader()->hide();
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(kRowHeight);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+
+    QHeaderView *heading = horizontalHeader();
+    heading->setFixedHeight(kRowHeight);
+    heading->setSectionResizeMode(QHeaderView::Fixed);
+    heading->setSectionsMovable(false);
+    heading->setSectionsClickable(true);
+    heading->setHighlightSections(false);
+    heading->setStretchLastSection(false);
+    heading->setSortIndicatorShown(true);
+    heading->setSortIndicator(m_sortColumn, m_sortOrder);
+    heading->setFont(tahoma(true));
+    setFont(tahoma(false));
+
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setTabKeyNavigation(false);
+    setWordWrap(true);
+    setCornerButtonEnabled(false);
+    setDragEnabled(false);
+    setShowGrid(true);
+    setGridStyle(Qt::SolidLine);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+    // The selected row in its own light blue with black text, focused or not. The bands
+    // (tooltip colour first, then the window colour) are the delegate's, so that the
+    // space below the last row stays in the window colour.
+    QPalette p = palette();
+    p.setColor(QPalette::Highlight, winColor(0xEACAB6));
+    p.setColor(QPalette::HighlightedText, Qt::black);
+    setPalette(p);
+    setAlternatingRowColors(false);
+    const QString silver = winColor(0xC0C0C0).name();
+    setStyleSheet(QStringLiteral(
+        "QTableView { gridline-color: %1; }"
+        "QHeaderView::section { border: none; border-right: 1px solid %1;"
+        " border-bottom: 1px solid %1; background: palette(button); padding: 0 2px; }")
+        .arg(silver));
+
+    connect(heading, &QHeaderView::sectionClicked, this, [this, heading](int col) {
+        if (static_cast<ReviewGridHeader *>(heading)->releasingDoubleClick())
+            heading->setSortIndicator(m_sortColumn, m_sortOrder);   // Qt flipped it on its own
+        else
+            sortByColumn(col);
+    });
+    connect(heading, &QHeaderView::sectionDoubleClicked, this, [this](int col) {
+        if (onDblClickCell)
+            ErrorReporter::guard([&] { onDblClickCell(0, col); });
+    });
+    connect(heading, &QHeaderView::sectionResized, this, [this](int col, int, int) {
+        if (col != 1)
+            stretchColumn1();
+    });
+
+    setColumnWidths({76, 518, 113, 198});
+}
+
+int ReviewGrid::gridRowCount() const
+{
+    return rowCount() + 1;
+}
+
+void ReviewGrid::setGridRowCount(int rows)
+{
+    setRowCount(qMax(1, rows) - 1);
+}
+
+void ReviewGrid::addRow()
+{
+    insertRow(rowCount());
+}
+
+void ReviewGrid::checkCell(int col, int row, bool headingAllowed) const
+{
+    const bool inside = col >= 0 && col < columnCount() && row >= (headingAllowed ? 0 : 1)
+                        && row < gridRowCount();
+    if (!inside) {
+        throw KelvoError(QStringLiteral("review grid: there is no %1cell at column %2, row %3 "
+                                        "(the grid has %4 columns and %5 rows, heading included)")
+                             .arg(headingAllowed ? QString() : QStringLiteral("data "))
+                             .arg(col)
+                             .arg(row)
+                             .arg(columnCount())
+                             .arg(gridRowCount()));
+    }
+}
+
+QTableWidgetItem *ReviewGrid::cellItem(int col, int row)
+{
+    QTableWidgetItem *it = item(row - 1, col);
+    if (!it) {
+        it = new QTableWidgetItem;
+        it->setFlags(kCellFlags);
+        setItem(row - 1, col, it);
+    }
+    return it;
+}
+
+QString ReviewGrid::cellText(int col, int row) const
+{
+    checkCell(col, row, true);
+    if (row == 0) {
+        const QTableWidgetItem *h = horizontalHeaderItem(col);
+        return h ? h->text() : QString();
+    }
+    const QTableWidgetItem *it = item(row - 1, col);
+    return it ? it->text() : QString();
+}
+
+void ReviewGrid::setCellText(int col, int row, const QString &text)
+{
+    checkCell(col, row, true);
+    if (row == 0)
+        setColumnHeading(col, text);
+    else
+        cellItem(col, row)->setText(text);
+}
+
+void ReviewGrid::setCheckBox(QTableWidgetItem *item, bool state)
+{
+    item->setData(CheckBoxRole, state);
+    item->setData(Qt::AccessibleTextRole, state ? m_checkOnText : m_checkOffText);
+}
+
+void ReviewGrid::addCheckBox(int col, int row, bool state)
+{
+    checkCell(col, row, false);
+    setCheckBox(cellItem(col, row), state);
+}
+
+bool ReviewGrid::hasCheckBox(int col, int row) const
+{
+    if (row < 1 || row >= gridRowCount() || col < 0 || col >= columnCount())
+        return false;
+    const QTableWidgetItem *it = item(row - 1, col);
+    return it && it->data(CheckBoxRole).isValid();
+}
+
+void ReviewGrid::setCheckBoxState(int col, int row, bool state)
+{
+    checkCell(col, row, true);
+    if (hasCheckBox(col, row))
+        setCheckBox(item(row - 1, col), state);
+}
+
+bool ReviewGrid::checkBoxState(int col, int row) const
+{
+    checkCell(col, row, true);
+    return hasCheckBox(col, row) && item(row - 1, col)->data(CheckBoxRole).toBool();
+}
+
+void ReviewGrid::setCheckBoxAccessibleTexts(const QString &on, const QString &off)
+{
+    m_checkOnText = on;
+    m_checkOffText = off;
+    for (int r = 0; r < rowCount(); ++r) {
+        for (int c = 0; c < columnCount(); ++c) {
+            QTableWidgetItem *it = item(r, c);
+            if (it && it->data(CheckBoxRole).isValid())
+                setCheckBox(it, it->data(CheckBoxRole).toBool());
+        }
+    }
+}
+
+void ReviewGrid::setColumnHeading(int col, const QString &heading)
+{
+    checkCell(col, 0, true);
+    QTableWidgetItem *h = horizontalHeaderItem(col);
+    if (!h) {
+        h = new QTableWidgetItem;
+        setHorizontalHeaderItem(col, h);
+    }
+    h->setText(heading);
+}
+
+void ReviewGrid::setColumnWidths(const QList<int> &widths)
+{
+    m_widths = widths;
+    m_stretching = true;   // one stretch after all widths are in
+    for (int c = 0; c < widths.size() && c < columnCount(); ++c)
+        setColumnWidth(c, widths.at(c));
+    m_stretching = false;
+    stretchColumn1();
+}
+
+Qt::Alignment ReviewGrid::cellAlignment(int row, int col) const
+{
+    Qt::Alignment h = Qt::AlignLeft;
+    Qt::Alignment v = Qt::AlignVCenter;
+    if (onGetAlignment)
+        ErrorReporter::guard([&] { onGetAlignment(row, col, h, v); });   // asked while painting
+    return (h & Qt::AlignHorizontal_Mask) | (v & Qt::AlignVertical_Mask);
+}
+
+ReviewGrid::SortKind ReviewGrid::sortKind(int col) const
+{
+    bool allChecks = true;
+    bool allNumbers = true;
+    for (int r = 0; r < rowCount(); ++r) {
+        const QTableWidgetItem *it = item(r, col);
+        if (!it || !it->data(CheckBoxRole).isValid())
+            allChecks = false;
+        bool isNumber = false;
+        if (it)
+            it->text().trimmed().toDouble(&isNumber);
+        if (!isNumber)
+            allNumbers = false;
+    }
+    if (allChecks)
+        return SortKind::CheckBox;
+    return allNumbers ? SortKind::Number : SortKind::Text;
+}
+
+void ReviewGrid::sortByColumn(int col)
+{
+    QHeaderView *heading = horizontalHeader();
+    if (col < 0 || col >= columnCount() || rowCount() < 2) {
+        heading->setSortIndicator(m_sortColumn, m_sortOrder);   // nothing to sort
+        return;
+    }
+    if (col == m_sortColumn)
+        m_sortOrder = m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    else
+        m_sortOrder = Qt::AscendingOrder;
+    m_sortColumn = col;
+    heading->setSortIndicator(m_sortColumn, m_sortOrder);
+
+    // Whole rows move: take every row's items, order the rows, put them back.
+    struct Row
+    {
+        std::vector<QTableWidgetItem *> items;
+        QString text;
+        double number = 0;
+        bool check = false;
+        bool wasCurrent = false;
+    };
+    const SortKind kind = sortKind(col);
+    const int current = currentRow();
+    std::vector<Row> rows(static_cast<size_t>(rowCount()));
+    for (int r = 0; r < rowCount(); ++r) {
+        Row &row = rows[size_t(r)];
+        if (const QTableWidgetItem *key = item(r, col)) {
+            row.text = key->text();
+            row.number = key->text().trimmed().toDouble();
+            row.check = key->data(CheckBoxRole).toBool();
+        }
+        row.wasCurrent = r == current;
+        for (int c = 0; c < columnCount(); ++c)
+            row.items.push_back(takeItem(r, c));
+    }
+
+    auto less = [kind](const Row &a, const Row &b) {
+        switch (kind) {
+        case SortKind::CheckBox:
+            return a.check < b.check;
+        case SortKind::Number:
+            return a.number < b.number;
+        case SortKind::Text:
+            break;
+        }
+        return QString::localeAwareCompare(a.text, b.text) < 0;
+    };
+    if (m_sortOrder == Qt::AscendingOrder)
+        std::stable_sort(rows.begin(), rows.end(), less);
+    else
+        std::stable_sort(rows.begin(), rows.end(), [&less](const Row &a, const Row &b) { return less(b, a); });
+
+    int newCurrent = -1;
+    for (int r = 0; r < int(rows.size()); ++r) {
+        for (int c = 0; c < columnCount(); ++c) {
+            if (QTableWidgetItem *it = rows[size_t(r)].items[size_t(c)])
+                setItem(r, c, it);
+        }
+        if (rows[size_t(r)].wasCurrent)
+            newCurrent = r;
+    }
+    if (newCurrent >= 0)
+        setCurrentCell(newCurrent, qMax(0, currentColumn()));
+}
+
+void ReviewGrid::stretchColumn1()
+{
+    if (m_stretching || columnCount() < 2)
+        return;
+    int others = 0;
+    for (int c = 0; c < columnCount(); ++c) {
+        if (c != 1)
+            others += columnWidth(c);
+    }
+    const int room = viewport()->width() - others - 1;
+    if (room <= 0)
+        return;   // the other columns fill the view: column 1 keeps its width
+    m_stretching = true;
+    setColumnWidth(1, room);
+    m_stretching = false;
+}
+
+bool ReviewGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    Q_UNUSED(trigger);
+    Q_UNUSED(event);
+    if (index.isValid() && onGetEditorType) {
+        EditorKind kind = EditorKind::Default;
+        ErrorReporter::guard([&] { onGetEditorType(index.column(), index.row() + 1, kind); });
+    }
+    return false;   // the grid allows no editing, whatever the answer
+}
+
+bool ReviewGrid::viewportEvent(QEvent *event)
+{
+    const bool handled = QTableWidget::viewportEvent(event);
+    if (event->type() == QEvent::Resize)
+        stretchColumn1();   // the view narrows and widens with its scroll bars too
+    return handled;
+}
+
+void ReviewGrid::resizeEvent(QResizeEvent *event)
+{
+    QTableWidget::resizeEvent(event);
+    stretchColumn1();
+}
+
+void ReviewGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    const QModelIndex index = indexAt(pos);
+    const int row = index.isValid() ? index.row() + 1 : -1;
+    const int col = index.isValid() ? index.column() : columnAt(pos.x());
+    QTableWidget::mouseDoubleClickEvent(event);
+    if (onDblClickCell)
+        ErrorReporter::guard([&] { onDblClickCell(row, col); });
+}
+
+void ReviewGrid::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentRow() >= 0) {
+        event->accept();
+        if (onDblClickCell) {
+            const int row = currentRow() + 1;
+            ErrorReporter::guard([&] { onDblClickCell(row, 0); });
+        }
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
+}
