@@ -9,6 +9,7 @@ packages=(
   libyaml-cpp-dev
   fonts-dejavu-core fonts-liberation
   xvfb xauth
+  desktop-file-utils appstream
   "$@"
 )
 
