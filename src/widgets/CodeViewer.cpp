@@ -1,5 +1,7 @@
 #include "CodeViewer.h"
 
+#include "TextLines.h"
+
 #include "CSharpHighlighter.h"
 #include "LineNumberGutter.h"
 #include "WinColor.h"
@@ -55,7 +57,9 @@ CodeViewer::CodeViewer(QWidget *parent)
 
 void CodeViewer::setCode(const QString &code)
 {
-    QString text = code;
+    // The code is taken as lines, the way the bank's text is cut everywhere else: CR LF, CR or
+    // LF end a line, and a line break at the very end adds no empty line.
+    QString text = splitTextLines(code).join(QLatin1Char('\n'));
     text.replace(QLatin1Char('\t'), QLatin1String("    "));
     setPlainText(text);
 }

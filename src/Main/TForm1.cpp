@@ -1,0 +1,99 @@
+#include "TForm1.h"
+
+#include "BankSettings.h"
+#include "ErrorReporter.h"
+#include "GroupBar.h"
+#include "GroupBarGroup.h"
+#include "GroupBarItem.h"
+#include "BitButton.h"
+#include "TForm2.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+TForm1 *Form1 = nullptr;
+
+TForm1::TForm1(const QString &executableFilePath, QWidget *parent)
+    : QWidget(parent),
+      tblQuestions(ABSDatabase1, BankSettings::questionsTable(), BankSettings::questionsColumns()),
+      tblTest(ABSDatabase1, BankSettings::testTable(), BankSettings::testColumns()),
+      qyrGetQuestions(ABSDatabase1),
+      m_executableFilePath(executableFilePath)
+{
+    setupUi(this);
+    qyrGetQuestions.setSql(QString::fromLatin1(BankSettings::kQuestionIdsSql));
+    connect(RzBitBtn1, &QPushButton::clicked, this, [this] { ErrorReporter::guard([this] { RzBitBtn1Click(); }); });
+    ErrorReporter::guard([this] { FormCreate(); });
+}
+
+TForm1::~TForm1()
+{
+    // The bank is closed by FormClose; a window destroyed without closing still lets go of it.
+    tblQuestions.close();
+    tblTest.close();
+    qyrGetQuestions.close();
+    ABSDatabase1.close();
+}
+
+void TForm1::FormCreate()
+{
+    ABSDatabase1.setFileName(BankSettings::bankPathBeside(m_executableFilePath));
+    ABSDatabase1.open();
+    tblQuestions.open();
+    tblTest.open();
+    FillTestList();
+}
+
+void TForm1::FillTestList()
+{
+    tblTest.first();
+    while (!tblTest.eof()) {
+        GroupBarItem *item = RzGroup1->addItem(QString());
+        item->setCaption(tblTest.field(1).asString());
+        item->setTag(tblTest.field(0).asInteger());
+        item->onClick = [this](GroupBarItem *sender) {
+            ErrorReporter::guard([this, sender] { RzGroup1Items1Click(sender); });
+        };
+        tblTest.next();
+    }
+}
+
+void TForm1::RzGroup1Items1Click(GroupBarItem *Sender)
+{
+    Form2->setWindowTitle(Sender->caption());
+    Form2->StartTest(Sender->tag());
+    Form2->exec();
+}
+
+void TForm1::RzBitBtn1Click()
+{
+    close();
+}
+
+void TForm1::FormClose()
+{
+    tblQuestions.close();
+    tblTest.close();
+    qyrGetQuestions.close();
+    ABSDatabase1.close();
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    ErrorReporter::guard([this] { FormClose(); });
+    event->accept();
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_centred) {
+        m_centred = true;
+        if (const QScreen *screen = this->screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+}

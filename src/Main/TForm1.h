@@ -1,0 +1,45 @@
+#pragma once
+
+#include "BankDatabase.h"
+#include "BankQuery.h"
+#include "BankTable.h"
+#include "Form1Layout.h"
+
+#include <QWidget>
+
+class GroupBarItem;
+class TForm2;
+
+// The main window: the catalogue of tests, program feedback, Exit. It owns the bank's
+// data components, opened while it is created and closed when it closes.
+class TForm1 : public QWidget, public Form1Layout
+{
+    Q_OBJECT
+public:
+    // Builds the controls, then runs FormCreate inside the error boundary: a bank that
+    // cannot be opened is reported and leaves an empty catalogue.
+    explicit TForm1(const QString &executableFilePath, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    void FormCreate();
+    void FillTestList();
+    void RzGroup1Items1Click(GroupBarItem *Sender);
+    void RzBitBtn1Click();
+    void FormClose();
+
+    BankDatabase ABSDatabase1;
+    BankTable tblQuestions;
+    BankTable tblTest;
+    BankQuery qyrGetQuestions;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QString m_executableFilePath;
+    bool m_centred = false;
+};
+
+// The program-wide main window, set by the program entry (and by tests).
+extern TForm1 *Form1;

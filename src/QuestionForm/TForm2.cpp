@@ -1,0 +1,101 @@
+#include "TForm2.h"
+
+#include "AutoSizePanel.h"
+#include "BitButton.h"
+#include "ErrorReporter.h"
+#include "PageControl.h"
+#include "TForm1.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QScreen>
+
+TForm2 *Form2 = nullptr;
+
+TForm2::TForm2(TForm1 *owner, QWidget *parent)
+    : QDialog(parent), m_owner(owner)
+{
+    setupUi(this);
+    pnlAnswers->installEventFilter(this);
+    connectHandlers();
+}
+
+TForm2::~TForm2()
+{
+    freeAnswerSheet();
+}
+
+void TForm2::connectHandlers()
+{
+    // Every handler runs inside the error boundary, so an error ends only that handler.
+    const auto bind = [this](QAbstractButton *button, void (TForm2::*handler)()) {
+        connect(button, &QAbstractButton::clicked, this,
+                [this, handler] { ErrorReporter::guard([this, handler] { (this->*handler)(); }); });
+    };
+    bind(btnPrev, &TForm2::btnPrevClick);
+    bind(btnNext, &TForm2::btnNextClick);
+    bind(btnNextIncorrect, &TForm2::btnNextIncorrectClick);
+    bind(RzBitBtn4, &TForm2::RzBitBtn4Click);
+    bind(RzBitBtn3, &TForm2::RzBitBtn3Click);
+    bind(RzBitBtn1, &TForm2::RzBitBtn1Click);
+    bind(btnClose, &TForm2::RzBitBtn5Click);
+    bind(RzBitBtn2, &TForm2::RzBitBtn2Click);
+    bind(RzBitBtn5, &TForm2::RzBitBtn5Click);
+
+    RzPageControl1->onChanging = [this](int newIndex, bool &allowChange) {
+        ErrorReporter::guard([&] { RzPageControl1Changing(newIndex, allowChange); });
+    };
+    RzPageControl1->onChange = [this] { ErrorReporter::guard([this] { RzPageControl1Change(); }); };
+
+    AdvStringGrid1->onDblClickCell = [this](int row, int col) {
+        ErrorReporter::guard([&] { AdvStringGrid1DblClickCell(row, col); });
+    };
+    AdvStringGrid1->onGetAlignment = [this](int row, int col, Qt::Alignment &h, Qt::Alignment &v) {
+        AdvStringGrid1GetAlignment(row, col, h, v);
+    };
+    AdvStringGrid1->onGetEditorType = [this](int col, int row, ReviewGrid::EditorKind &editor) {
+        AdvStringGrid1GetEditorType(col, row, editor);
+    };
+}
+
+void TForm2::done(int result)
+{
+    // Every way of closing ends here: the Close command, Escape (reject), the window
+    // manager's close request (closeEvent). The guard decides.
+    bool canClose = true;
+    if (!ErrorReporter::guard([&] { FormCloseQuery(canClose); }))
+        canClose = false;
+    if (canClose)
+        QDialog::done(result);
+}
+
+void TForm2::closeEvent(QCloseEvent *event)
+{
+    if (!isVisible()) {
+        event->accept();
+        return;
+    }
+    done(QDialog::Rejected);
+    if (isVisible())
+        event->ignore();
+    else
+        event->accept();
+}
+
+void TForm2::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (const QScreen *screen = this->screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+bool TForm2::eventFilter(QObject *watched, QEvent *event)
+{
+    // The verdict label is aligned to the top of the answer panel, across its width.
+    if (watched == pnlAnswers && event->type() == QEvent::Resize)
+        lblStatus->setGeometry(0, 0, pnlAnswers->width(), 19);
+    return QDialog::eventFilter(watched, event);
+}

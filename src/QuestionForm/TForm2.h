@@ -1,0 +1,80 @@
+#pragma once
+
+#include "AttemptRecord.h"
+#include "Form2Layout.h"
+#include "ReviewGrid.h"
+
+#include <QDialog>
+
+class NumberBox;
+class TForm1;
+
+// The question window: one attempt at a test, from StartTest through question mode and
+// review mode to the Close command. Created once, hidden, and reused for every attempt.
+// The bank is reached through the main window that owns it.
+class TForm2 : public QDialog, public Form2Layout, public AttemptRecord
+{
+    Q_OBJECT
+public:
+    explicit TForm2(TForm1 *owner, QWidget *parent = nullptr);
+    ~TForm2() override;
+
+    // Attempt start, end and closing.
+    void StartTest(int testId);
+    void RzBitBtn1Click();                      // "End testing"
+    void RzBitBtn5Click();                      // "Close" (both buttons)
+    void FormCloseQuery(bool &CanClose);
+
+    // Display and navigation.
+    void ShowQuestion(int questionId);
+    void UpdateNavigation();
+    void btnPrevClick();
+    void btnNextClick();
+    void RzBitBtn4Click();                      // "Jump to Question"
+    void btnNextIncorrectClick();
+    void RzBitBtn3Click();                      // "Review"
+    void RzPageControl1Change();
+
+    // Answer sheet and capture.
+    void ShowAnswers(int questionType, const QString &answersText, const QString &explanation);
+    void SaveAnswerState();
+    void RzSpinner1Changing(NumberBox *Sender, int NewValue, bool &AllowChange);
+
+    // Review page.
+    void FillReviewGrid();
+    void RzPageControl1Changing(int NewIndex, bool &AllowChange);
+    void AdvStringGrid1DblClickCell(int ARow, int ACol);
+    void AdvStringGrid1GetAlignment(int ARow, int ACol, Qt::Alignment &HAlign, Qt::Alignment &VAlign);
+    void AdvStringGrid1GetEditorType(int ACol, int ARow, ReviewGrid::EditorKind &AEditor);
+    void RzBitBtn2Click();
+
+    // True when the shown sheet could not be built (a broken answers text, a question of
+    // type 0 or 1 without options, a question missing from the bank): a save then stores
+    // "00" instead of grading an empty sheet.
+    bool sheetUnusable() const { return m_sheetUnusable; }
+
+public slots:
+    void done(int result) override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void LoadQuestionIds(int testId);
+    void BuildAnswerSheet(int questionType, const QString &answersText, const QString &explanation);
+    void freeAnswerSheet();
+    void showPosition(int position);
+    void showMissingQuestion(int questionId);
+    void setFeedbackLinks(const QString &questionId);
+    void setSummaryLabel(QLabel *label, const QString &text);
+    void connectHandlers();
+
+    TForm1 *m_owner;
+    bool m_sheetUnusable = false;
+    QString m_shownQuestionId;   // for messages about the shown question
+};
+
+// The program-wide question window, set by the program entry (and by tests).
+extern TForm2 *Form2;

@@ -1,0 +1,335 @@
+#include "Form2Layout.h"
+
+#include "AnchorPanel.h"
+#include "AutoSizePanel.h"
+#include "BitButton.h"
+#include "CodeViewer.h"
+#include "Glyphs.h"
+#include "LinkLabel.h"
+#include "NumberBox.h"
+#include "PageControl.h"
+#include "ReviewGrid.h"
+#include "SizePanel.h"
+#include "VerticalLabel.h"
+#include "WinColor.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+// Width of the bars' client areas the places below are given for.
+constexpr int kBarWidth = 910;
+
+QFont pixelFont(const QString &family, int pixels, bool bold = false, bool underline = false)
+{
+    QFont f(family);
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    f.setUnderline(underline);
+    return f;
+}
+
+void fillBackground(QWidget *w, const QColor &color)
+{
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, color);
+    w->setPalette(p);
+}
+
+void setFontColor(QWidget *w, const QColor &color)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, color);
+    w->setPalette(p);
+}
+
+BitButton *makeButton(QWidget *parent, const char *name, const QString &caption, const QPixmap &glyph)
+{
+    auto *b = new BitButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11, true));
+    b->setColors(winColor(0xF0F4F4), winColor(0xF48D6A), winColor(0x3CC7FF));
+    b->setGlyph(glyph);
+    return b;
+}
+
+// A right-anchored label keeps its right edge and grows to the left when the substituted
+// font is wider than the one its place was measured with.
+QRect widenToText(const QLabel *label, QRect place)
+{
+    const int needed = QFontMetrics(label->font()).horizontalAdvance(label->text()) + 2;
+    if (needed > place.width())
+        place.setLeft(place.right() + 1 - needed);
+    return place;
+}
+
+QLabel *makeLabel(QWidget *parent, const char *name, const QString &caption, const QFont &font)
+{
+    auto *l = new QLabel(caption, parent);
+    l->setObjectName(QLatin1String(name));
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(font);
+    return l;
+}
+
+QFrame *makeBar(QWidget *parent, const char *name)
+{
+    auto *f = new QFrame(parent);
+    f->setObjectName(QLatin1String(name));
+    return f;
+}
+
+} // namespace
+
+void Form2Layout::setupUi(QDialog *Form2)
+{
+    Form2->setObjectName(QStringLiteral("Form2"));
+    // Sizable; of the title-bar icons only maximise, no system menu: there is no close box.
+    Form2->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowMaximizeButtonHint);
+    Form2->setWindowTitle(QStringLiteral("Form2"));
+    Form2->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
+    Form2->setSizeGripEnabled(false);
+    Form2->resize(914, 590);
+
+    const QColor pageColor = winColor(0xF5F6F7);
+    const QFont windowFont = Form2->font();
+    const QFont boldFont = pixelFont(QStringLiteral("MS Sans Serif"), 11, true);
+
+    auto *windowLayout = new QVBoxLayout(Form2);
+    windowLayout->setContentsMargins(0, 0, 0, 0);
+    windowLayout->setSpacing(0);
+
+    RzPageControl1 = new PageControl(Form2);
+    RzPageControl1->setObjectName(QStringLiteral("RzPageControl1"));
+    windowLayout->addWidget(RzPageControl1);
+
+    // ---- The question page -------------------------------------------------------------
+    tshQuestion = new QWidget;
+    tshQuestion->setObjectName(QStringLiteral("tshQuestion"));
+    fillBackground(tshQuestion, pageColor);
+    auto *questionLayout = new QVBoxLayout(tshQuestion);
+    questionLayout->setContentsMargins(0, 0, 0, 0);
+    questionLayout->setSpacing(0);
+
+    RzPanel5 = makeBar(tshQuestion, "RzPanel5");
+    RzPanel5->setFrameShape(QFrame::NoFrame);
+    auto *areaLayout = new QVBoxLayout(RzPanel5);
+    areaLayout->setContentsMargins(0, 0, 0, 0);
+    areaLayout->setSpacing(0);
+    questionLayout->addWidget(RzPanel5, 1);
+
+    lblQuestion = makeLabel(RzPanel5, "lblQuestion", QStringLiteral("Question"),
+                            pixelFont(QStringLiteral("Times New Roman"), 16, true));
+    lblQuestion->setWordWrap(true);
+    lblQuestion->setMinimumHeight(29);
+    lblQuestion->setStyleSheet(QStringLiteral(
+        "QLabel#lblQuestion { border: 1px solid #000080; border-top-color: #2020a0;"
+        " border-left-color: #2020a0; padding: 4px 3px 4px 3px; }"));
+    lblQuestion->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    areaLayout->addWidget(lblQuestion);
+
+    memoQuestion = new CodeViewer(RzPanel5);
+    memoQuestion->setObjectName(QStringLiteral("memoQuestion"));
+    memoQuestion->setAccessibleName(QStringLiteral("Code"));
+    areaLayout->addWidget(memoQuestion, 1);
+
+    pnlAnswers = new AutoSizePanel(RzPanel5);
+    pnlAnswers->setObjectName(QStringLiteral("pnlAnswers"));
+    pnlAnswers->setFrameShape(QFrame::NoFrame);
+    pnlAnswers->setAccessibleName(QStringLiteral("Answers"));
+    fillBackground(pnlAnswers, pageColor);
+    areaLayout->addWidget(pnlAnswers);
+
+    lblStatus = makeLabel(pnlAnswers, "lblStatus", QStringLiteral("   Your answered wrong"),
+                          pixelFont(QStringLiteral("Times New Roman"), 16, true));
+    setFontColor(lblStatus, winColor(0x0000FF));
+    lblStatus->setGeometry(0, 0, kBarWidth, 19);
+    pnlAnswers->refreshSize();
+
+    RzSeparator1 = makeBar(tshQuestion, "RzSeparator1");
+    RzSeparator1->setFixedHeight(2);
+    RzSeparator1->setStyleSheet(QStringLiteral(
+        "QFrame#RzSeparator1 { background: qlineargradient(x1:0, y1:0, x2:1, y2:0,"
+        " stop:0 #9c9b91, stop:1 #f5f6f7); }"));
+    questionLayout->addWidget(RzSeparator1);
+
+    RzSizePanel1 = new SizePanel(tshQuestion);
+    RzSizePanel1->setObjectName(QStringLiteral("RzSizePanel1"));
+    RzSizePanel1->setToolTip(QStringLiteral("Explanation"));
+    RzSizePanel1->setPanelHeight(96);
+    auto *explanationLayout = new QHBoxLayout(RzSizePanel1->contentArea());
+    explanationLayout->setContentsMargins(0, 0, 0, 0);
+    explanationLayout->setSpacing(0);
+    RzLabel6 = new VerticalLabel(QStringLiteral("Explanation"), RzSizePanel1->contentArea());
+    RzLabel6->setObjectName(QStringLiteral("RzLabel6"));
+    RzLabel6->setFont(pixelFont(QStringLiteral("Verdana"), 11, true));
+    RzLabel6->setFixedWidth(13);
+    fillBackground(RzLabel6, winColor(0xC0C0C0));
+    explanationLayout->addWidget(RzLabel6);
+    RzRichEdit1 = new QTextEdit(RzSizePanel1->contentArea());
+    RzRichEdit1->setObjectName(QStringLiteral("RzRichEdit1"));
+    RzRichEdit1->setAcceptRichText(false);
+    RzRichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
+    RzRichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    RzRichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    RzRichEdit1->setFont(windowFont);
+    RzRichEdit1->setAccessibleName(QStringLiteral("Explanation"));
+    explanationLayout->addWidget(RzRichEdit1, 1);
+    questionLayout->addWidget(RzSizePanel1);
+    RzSizePanel1->hide();
+
+    RzPanel1 = new AnchorPanel(tshQuestion);
+    RzPanel1->setObjectName(QStringLiteral("RzPanel1"));
+    RzPanel1->setFixedHeight(50);
+    RzPanel1->setFrameShape(QFrame::NoFrame);
+    questionLayout->addWidget(RzPanel1);
+
+    btnPrev = makeButton(RzPanel1, "btnPrev", QStringLiteral("Previous Question"), Glyphs::arrowLeft(winColor(0xFF0000)));
+    RzPanel1->place(btnPrev, QRect(8, 4, 137, 25), kBarWidth, false);
+    btnPrev->setEnabled(false);
+    btnNext = makeButton(RzPanel1, "btnNext", QStringLiteral("Next Question"), Glyphs::arrowRight(winColor(0xFF0000)));
+    RzPanel1->place(btnNext, QRect(145, 4, 137, 25), kBarWidth, false);
+    btnNextIncorrect = makeButton(RzPanel1, "btnNextIncorrect", QStringLiteral("Next Incorrect"), Glyphs::arrowRight(winColor(0x0000FF)));
+    RzPanel1->place(btnNextIncorrect, QRect(283, 4, 137, 25), kBarWidth, false);
+    btnNextIncorrect->hide();
+
+    RzSpinner1 = new NumberBox(RzPanel1);
+    RzSpinner1->setObjectName(QStringLiteral("RzSpinner1"));
+    RzSpinner1->setAccessibleName(QStringLiteral("Question number to jump to"));
+    RzSpinner1->setRange(1, 100);
+    RzSpinner1->setValue(1);
+    RzSpinner1->setColor(Qt::white);
+    RzPanel1->place(RzSpinner1, QRect(429, 8, 80, 18), kBarWidth, false);
+
+    RzBitBtn4 = makeButton(RzPanel1, "RzBitBtn4", QStringLiteral("Jump to Question"), Glyphs::jumpToLine());
+    RzPanel1->place(RzBitBtn4, QRect(511, 4, 137, 25), kBarWidth, false);
+
+    const QFont linkFont = pixelFont(QStringLiteral("MS Sans Serif"), 11, false, true);
+    RzURLLabel2 = new LinkLabel(QStringLiteral("Send your explanation"), RzPanel1);
+    RzURLLabel2->setObjectName(QStringLiteral("RzURLLabel2"));
+    RzURLLabel2->setFont(linkFont);
+    RzPanel1->place(RzURLLabel2, widenToText(RzURLLabel2, QRect(624, 32, 105, 13)), kBarWidth, true);
+
+    RzBitBtn3 = makeButton(RzPanel1, "RzBitBtn3", QStringLiteral("Review"), Glyphs::reviewWindow());
+    RzPanel1->place(RzBitBtn3, QRect(671, 4, 121, 25), kBarWidth, true);
+
+    RzURLLabel1 = new LinkLabel(QStringLiteral("Send feedback about this question"), RzPanel1);
+    RzURLLabel1->setObjectName(QStringLiteral("RzURLLabel1"));
+    RzURLLabel1->setFont(linkFont);
+    RzPanel1->place(RzURLLabel1, widenToText(RzURLLabel1, QRect(736, 32, 165, 13)), kBarWidth, true);
+
+    RzBitBtn1 = makeButton(RzPanel1, "RzBitBtn1", QStringLiteral("End testing"), Glyphs::finishFlag());
+    RzBitBtn1->setToolTip(QStringLiteral("Click for end testing and view result"));
+    RzPanel1->place(RzBitBtn1, QRect(792, 4, 113, 25), kBarWidth, true);
+
+    btnClose = makeButton(RzPanel1, "btnClose", QStringLiteral("Close"), Glyphs::doorExit());
+    RzPanel1->place(btnClose, QRect(792, 4, 113, 25), kBarWidth, true);
+
+    RzPageControl1->addTab(tshQuestion, QString());
+
+    // ---- The review page ---------------------------------------------------------------
+    tshReview = new QWidget;
+    tshReview->setObjectName(QStringLiteral("tshReview"));
+    fillBackground(tshReview, pageColor);
+    auto *reviewLayout = new QVBoxLayout(tshReview);
+    reviewLayout->setContentsMargins(0, 0, 0, 0);
+    reviewLayout->setSpacing(0);
+
+    RzPanel3 = new AnchorPanel(tshReview);
+    RzPanel3->setObjectName(QStringLiteral("RzPanel3"));
+    RzPanel3->setFixedHeight(76);
+    RzPanel3->setFrameShape(QFrame::StyledPanel);
+    RzPanel3->setFrameShadow(QFrame::Sunken);
+    reviewLayout->addWidget(RzPanel3);
+
+    struct LabelPlace { QLabel **label; const char *name; int left, top; const char *caption; bool bold; };
+    const LabelPlace places[] = {
+        {&RzLabel1, "RzLabel1", 8, 8, "Test Name:", true},
+        {&RzLabel2, "RzLabel2", 8, 24, "Total Questions:", true},
+        {&RzLabel3, "RzLabel3", 8, 40, "Answered Questions:", true},
+        {&RzLabel4, "RzLabel4", 8, 56, "Right Answered Questions:", true},
+        {&RzLabel5, "RzLabel5", 456, 8, "Status:", true},
+        {&lblTestName, "lblTestName", 168, 8, "lblTestName", false},
+        {&lblTotalQuestions, "lblTotalQuestions", 168, 24, "lblTotalQuestions", false},
+        {&lblAnsweredQuestions, "lblAnsweredQuestions", 168, 40, "lblAnsweredQuestions", false},
+        {&lblRightAnsweredQuestions, "lblRightAnsweredQuestions", 168, 56, "lblRightAnsweredQuestions", false},
+        {&lblStatusPercent, "lblStatusPercent", 501, 8, "lblStatusPercent", false},
+    };
+    for (const LabelPlace &p : places) {
+        *p.label = makeLabel(RzPanel3, p.name, QLatin1String(p.caption), p.bold ? boldFont : windowFont);
+        (*p.label)->adjustSize();
+        RzPanel3->place(*p.label, QRect(QPoint(p.left, p.top), (*p.label)->size()), kBarWidth, false);
+    }
+    lblResult = makeLabel(RzPanel3, "lblResult", QStringLiteral("Failed"),
+                          pixelFont(QStringLiteral("Times New Roman"), 35, true));
+    setFontColor(lblResult, winColor(0x0000FF));
+    lblResult->adjustSize();
+    RzPanel3->place(lblResult, QRect(QPoint(640, 28), lblResult->size()), kBarWidth, false);
+
+    AdvStringGrid1 = new ReviewGrid(tshReview);
+    AdvStringGrid1->setObjectName(QStringLiteral("AdvStringGrid1"));
+    AdvStringGrid1->setColumnWidths({76, 518, 113, 198});
+    AdvStringGrid1->setColumnHeading(0, QStringLiteral("Question \u2116"));
+    AdvStringGrid1->setColumnHeading(1, QStringLiteral("Title"));
+    AdvStringGrid1->setColumnHeading(2, QStringLiteral("Answered Correct"));
+    AdvStringGrid1->setColumnHeading(3, QStringLiteral("Question Type"));
+    AdvStringGrid1->setGridRowCount(3);
+    AdvStringGrid1->setAccessibleName(QStringLiteral("Questions of the test"));
+    reviewLayout->addWidget(AdvStringGrid1, 1);
+
+    RzPanel4 = new AnchorPanel(tshReview);
+    RzPanel4->setObjectName(QStringLiteral("RzPanel4"));
+    RzPanel4->setFixedHeight(32);
+    RzPanel4->setFrameShape(QFrame::StyledPanel);
+    RzPanel4->setFrameShadow(QFrame::Sunken);
+    reviewLayout->addWidget(RzPanel4);
+
+    RzLabel12 = makeLabel(RzPanel4, "RzLabel12", QStringLiteral("Double click on a question to view it"),
+                          pixelFont(QStringLiteral("MS Sans Serif"), 13, true));
+    RzPanel4->place(RzLabel12, QRect(6, 8, 248, 16), kBarWidth, false);
+    RzBitBtn2 = makeButton(RzPanel4, "RzBitBtn2", QStringLiteral("Continue Test"), Glyphs::arrowRight(winColor(0xFF0000)));
+    RzPanel4->place(RzBitBtn2, QRect(625, 4, 137, 25), kBarWidth, true);
+    RzBitBtn5 = makeButton(RzPanel4, "RzBitBtn5", QStringLiteral("Close"), Glyphs::doorExit());
+    RzPanel4->place(RzBitBtn5, QRect(769, 4, 137, 25), kBarWidth, true);
+
+    RzPageControl1->addTab(tshReview, QStringLiteral("Review"));
+    RzPageControl1->setCurrentIndex(0);
+
+    // Keyboard order: on the question page the button bar, then the code and the answers,
+    // then the explanation; on the review page the grid, then the bottom bar.
+    QWidget *const order[] = {RzBitBtn1, btnNext, RzBitBtn3, RzSpinner1, RzBitBtn4, btnPrev,
+                              btnNextIncorrect, btnClose, RzURLLabel2, RzURLLabel1, memoQuestion, RzRichEdit1,
+                              AdvStringGrid1, RzBitBtn2, RzBitBtn5};
+    for (size_t i = 1; i < sizeof order / sizeof order[0]; ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+
+    realizeLayout(Form2);
+}
+
+void Form2Layout::realizeLayout(QWidget *window)
+{
+    // A hidden window gets its sizes only when shown (a tab widget lays out its pages only
+    // while visible). Show it once off the screen, so that sizes read before the first real
+    // show, such as the answer panel's width, are the real ones.
+    const bool offScreen = window->testAttribute(Qt::WA_DontShowOnScreen);
+    window->setAttribute(Qt::WA_DontShowOnScreen, true);
+    window->show();
+    // A page control sizes only its current page: visit each page once.
+    const auto pageControls = window->findChildren<QTabWidget *>();
+    for (QTabWidget *pages : pageControls) {
+        const int current = pages->currentIndex();
+        for (int i = 0; i < pages->count(); ++i)
+            pages->setCurrentIndex(i);
+        pages->setCurrentIndex(current);
+    }
+    window->hide();
+    window->setAttribute(Qt::WA_DontShowOnScreen, offScreen);
+}

@@ -1,0 +1,40 @@
+#include "UiHarness.h"
+
+UiHarness::UiHarness(const FixtureBank &bank, bool writeBank)
+{
+    ErrorReporter::setSink([this](const QString &message) { errors << message; });
+    if (writeBank) {
+        QString error;
+        if (!bank.write(bankPath(), &error))
+            qFatal("cannot write the fixture bank: %s", qPrintable(error));
+    }
+    m_form1 = std::make_unique<TForm1>(m_dir.path() + QStringLiteral("/kelvo"));
+    Form1 = m_form1.get();
+    m_form2 = std::make_unique<TForm2>(m_form1.get());
+    Form2 = m_form2.get();
+}
+
+UiHarness::~UiHarness()
+{
+    Form2 = nullptr;
+    Form1 = nullptr;
+    m_form2.reset();
+    m_form1.reset();
+    ErrorReporter::resetSink();
+}
+
+void UiHarness::start(int testId, const QString &caption)
+{
+    m_form2->setWindowTitle(caption);
+    m_form2->StartTest(testId);
+}
+
+FixtureBank oneTestBank(const QVector<FixtureQuestion> &questions)
+{
+    FixtureBank bank;
+    bank.tests = {{1, QStringLiteral("Fixture test")}};
+    bank.questions = questions;
+    for (const FixtureQuestion &q : questions)
+        bank.links.append({1, q.id});
+    return bank;
+}

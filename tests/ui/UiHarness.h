@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ErrorReporter.h"
+#include "FixtureBank.h"
+#include "TForm1.h"
+#include "TForm2.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+// Both windows of the program on a fixture bank written beside a pretend executable in a
+// temporary folder; errors are recorded instead of shown in a message box.
+class UiHarness
+{
+public:
+    explicit UiHarness(const FixtureBank &bank, bool writeBank = true);
+    ~UiHarness();
+
+    QString bankPath() const { return m_dir.path() + QStringLiteral("/db.abs"); }
+    TForm1 &main() { return *m_form1; }
+    TForm2 &question() { return *m_form2; }
+    QStringList errors;
+
+    // Starts the test with this id the way a click in the catalogue does, without the modal show.
+    void start(int testId, const QString &caption = QStringLiteral("Fixture test"));
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<TForm1> m_form1;
+    std::unique_ptr<TForm2> m_form2;
+};
+
+// A one-test bank: test 1 "Fixture test" holding the given questions in order.
+FixtureBank oneTestBank(const QVector<FixtureQuestion> &questions);

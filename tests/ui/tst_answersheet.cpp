@@ -1,0 +1,287 @@
+// The answer sheet built from real bank rows: layout, restore, review marks, capture.
+#include "UiHarness.h"
+
+#include "AutoSizePanel.h"
+#include "NumberBox.h"
+#include "OptionCheckBox.h"
+#include "OptionRadioButton.h"
+#include "TAnswer.h"
+#include "WinColor.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+
+const QString kWorkedExample = QStringLiteral("# Alpha<%RA%>\r\n# Beta\r\n   more\r\n# Gamma <%ENL=7%>");
+
+FixtureQuestion question(int id, int type, const QString &answers, const QString &notes = QStringLiteral("Because."))
+{
+    FixtureQuestion q;
+    q.id = id;
+    q.qType = type;
+    q.answers = answers;
+    q.notes = notes;
+    q.title = QStringLiteral("Question %1").arg(id);
+    q.textQuestion = QStringLiteral("What does question %1 print?").arg(id);
+    q.question = QStringLiteral("class C { }");
+    return q;
+}
+
+TAnswer record(TForm2 &form, int index)
+{
+    return form.strhComp.object(index).value<TAnswer>();
+}
+
+QAbstractButton *optionControl(const TAnswer &r)
+{
+    return r.Radio ? static_cast<QAbstractButton *>(r.Radio.data()) : static_cast<QAbstractButton *>(r.Check.data());
+}
+
+} // namespace
+
+class TestAnswerSheet : public QObject
+{
+    Q_OBJECT
+private slots:
+    void workedExampleLayout();
+    void workedExampleCaptureAndReview();
+    void twoLineThenOneLine();
+    void grading_data();
+    void grading();
+    void reviewRightNumberOnUnansweredQuestion();
+    void reviewSheetIsReadOnly();
+    void numbersWithoutCheckedOptionAreNotRestored();
+    void parseErrorLeavesNoControls();
+    void textWithoutOptionsStoresUnanswered();
+    void otherTypeKeepsPreviousExplanationAndStoresRightUnanswered();
+};
+
+void TestAnswerSheet::workedExampleLayout()
+{
+    UiHarness ui(oneTestBank({question(1, 0, kWorkedExample)}));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    QCOMPARE(f.strhComp.count(), 3);
+
+    const QFontMetrics fm(f.pnlAnswers->font());
+    const int h = fm.height();
+    const int width = f.pnlAnswers->width() - 20;
+    QVERIFY(width > 400);   // the panel was laid out before the window was ever shown
+
+    const QRect expected[] = {QRect(5, 0, width, h + 5), QRect(5, h + 10, width, 2 * h + 5),
+                              QRect(5, 3 * h + 20, width, h + 5)};
+    const QString captions[] = {QStringLiteral("Alpha"), QStringLiteral("Beta\r\n   more"), QStringLiteral("Gamma ")};
+    const int tags[] = {1, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+        const TAnswer r = record(f, i);
+        QVERIFY(r.Radio);
+        QVERIFY(!r.Check);
+        QCOMPARE(r.Radio->geometry(), expected[i]);
+        QCOMPARE(r.Radio->text(), captions[i]);
+        QCOMPARE(r.Radio->tag(), tags[i]);
+        QVERIFY(!r.Radio->isChecked());
+        QVERIFY(!r.Radio->isReadOnly());
+        QVERIFY(!r.Radio->color().isValid());   // question mode: a right option looks like any other
+    }
+    QVERIFY(!record(f, 0).Spinner && !record(f, 1).Spinner);
+    const TAnswer gamma = record(f, 2);
+    QVERIFY(gamma.Spinner);
+    QCOMPARE(gamma.Spinner->tag(), 7);
+    QCOMPARE(gamma.Spinner->value(), 1);
+    QCOMPARE(gamma.Spinner->geometry(), QRect(fm.horizontalAdvance(QStringLiteral("Gamma ")) + 30, 3 * h + 20, 80, 18));
+    QVERIFY(f.lblStatus->isHidden());
+    QCOMPARE(f.pnlAnswers->height(), 3 * h + 20 + h + 5);
+    QCOMPARE(f.RzRichEdit1->toPlainText(), QStringLiteral("Because."));
+}
+
+void TestAnswerSheet::workedExampleCaptureAndReview()
+{
+    UiHarness ui(oneTestBank({question(1, 0, kWorkedExample)}));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    record(f, 0).Radio->setChecked(true);
+    record(f, 2).Spinner->setValue(7);
+    f.SaveAnswerState();
+    QCOMPARE(f.stateAt(1), QStringLiteral("11;1;0;0-7"));
+
+    f.RzBitBtn1Click();   // End testing: saves again, then shows question 1 in review mode
+    QCOMPARE(f.stateAt(1), QStringLiteral("11;1;0;0-7"));
+    const QFontMetrics fm(f.pnlAnswers->font());
+    const int h = fm.height();
+    const TAnswer alpha = record(f, 0);
+    QCOMPARE(alpha.Radio->y(), 22);
+    QVERIFY(alpha.Radio->isChecked());
+    QVERIFY(alpha.Radio->isReadOnly());
+    QCOMPARE(alpha.Radio->color(), winColor(0x80FF80));
+    QVERIFY(!record(f, 1).Radio->color().isValid());
+    const TAnswer gamma = record(f, 2);
+    QCOMPARE(gamma.Spinner->value(), 7);
+    QVERIFY(!gamma.Spinner->color().isValid());   // option 3 is not right: no colour, no suffix
+    QCOMPARE(gamma.Radio->text(), QStringLiteral("Gamma "));
+    QCOMPARE(gamma.Radio->y(), 22 + 3 * h + 20);
+    QVERIFY(!f.lblStatus->isHidden());
+    QCOMPARE(f.lblStatus->text(), QStringLiteral("   Your answered right"));
+    QCOMPARE(f.lblStatus->palette().color(QPalette::WindowText), winColor(0x008000));
+}
+
+void TestAnswerSheet::twoLineThenOneLine()
+{
+    UiHarness ui(oneTestBank({question(1, 1, QStringLiteral("# one\n\ntwo\n\n# three"))}));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    const int h = QFontMetrics(f.pnlAnswers->font()).height();
+    QCOMPARE(f.strhComp.count(), 2);
+    QVERIFY(record(f, 0).Check);
+    QCOMPARE(record(f, 0).Check->geometry().top(), 0);
+    QCOMPARE(record(f, 0).Check->height(), 2 * h + 5);
+    QCOMPARE(record(f, 1).Check->geometry().top(), 2 * h + 10);
+    QCOMPARE(record(f, 1).Check->height(), h + 5);
+}
+
+void TestAnswerSheet::grading_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("answers");
+    QTest::addColumn<QList<int>>("checks");     // 1-based options to check
+    QTest::addColumn<QList<int>>("numbers");    // option, value pairs
+    QTest::addColumn<QString>("stored");
+
+    const QString single3 = QStringLiteral("# a\n# b<%RA%>\n# c");
+    const QString multi3 = QStringLiteral("# a<%RA%>\n# b\n# c<%RA%>");
+    const QString numbered = QStringLiteral("# a<%RA%><%ENL=12%>\n# b");
+    QTest::newRow("single right") << 0 << single3 << QList<int>{2} << QList<int>{} << "11;0;1;0";
+    QTest::newRow("single wrong") << 0 << single3 << QList<int>{1} << QList<int>{} << "10;1;0;0";
+    QTest::newRow("single nothing") << 0 << single3 << QList<int>{} << QList<int>{} << "00;0;0;0";
+    QTest::newRow("multi all") << 1 << multi3 << QList<int>{1, 2, 3} << QList<int>{} << "11;1;1;1";
+    QTest::newRow("multi partial") << 1 << multi3 << QList<int>{1} << QList<int>{} << "10;1;0;0";
+    QTest::newRow("number right") << 1 << numbered << QList<int>{1} << QList<int>{1, 12} << "11;1-12;0";
+    QTest::newRow("number left at 1") << 1 << numbered << QList<int>{1} << QList<int>{} << "10;1-1;0";
+    QTest::newRow("number without check") << 1 << numbered << QList<int>{} << QList<int>{1, 12} << "00;0-12;0";
+    QTest::newRow("two right radios") << 0 << QStringLiteral("# a<%RA%>\n# b<%RA%>") << QList<int>{1} << QList<int>{} << "10;1;0";
+    QTest::newRow("no right option") << 0 << QStringLiteral("# a\n# b") << QList<int>{} << QList<int>{} << "01;0;0";
+}
+
+void TestAnswerSheet::grading()
+{
+    QFETCH(int, type);
+    QFETCH(QString, answers);
+    QFETCH(QList<int>, checks);
+    QFETCH(QList<int>, numbers);
+    QFETCH(QString, stored);
+
+    UiHarness ui(oneTestBank({question(1, type, answers), question(2, 0, QStringLiteral("# x"))}));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    for (int option : checks)
+        optionControl(record(f, option - 1))->setChecked(true);
+    for (int i = 0; i + 1 < numbers.size(); i += 2)
+        record(f, numbers[i] - 1).Spinner->setValue(numbers[i + 1]);
+    f.btnNextClick();   // leaving the question saves it
+    QCOMPARE(f.stateAt(1), stored);
+    QCOMPARE(f.CurrentQuestion, 2);
+}
+
+void TestAnswerSheet::reviewRightNumberOnUnansweredQuestion()
+{
+    UiHarness ui(oneTestBank({question(1, 1, QStringLiteral("# Count<%RA%> <%ENL=3%>\n# Other"))}));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    f.RzBitBtn1Click();
+    const TAnswer r = record(f, 0);
+    QCOMPARE(r.Check->text(), QStringLiteral("Count (right answer is 3)"));
+    QCOMPARE(r.Spinner->value(), 1);
+    QCOMPARE(r.Spinner->color(), winColor(0x0000FF));
+    const QFontMetrics fm(f.pnlAnswers->font());
+    QCOMPARE(r.Spinner->x(), fm.horizontalAdvance(QStringLiteral("Count (right answer is 3)")) + 30);
+    QCOMPARE(f.lblStatus->text(), QStringLiteral("   Your answered wrong"));
+    QCOMPARE(f.lblStatus->palette().color(QPalette::WindowText), winColor(0x0000FF));
+}
+
+void TestAnswerSheet::reviewSheetIsReadOnly()
+{
+    UiHarness ui(oneTestBank({question(1, 0, QStringLiteral("# a<%RA%> <%ENL=5%>\n# b"))}));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    record(f, 0).Radio->setChecked(true);
+    record(f, 0).Spinner->setValue(5);
+    f.RzBitBtn1Click();
+    const TAnswer a = record(f, 0);
+    const TAnswer b = record(f, 1);
+    QVERIFY(a.Radio->isChecked());   // restored before the switch went on
+    QCOMPARE(a.Spinner->value(), 5);
+    QCOMPARE(a.Spinner->color(), winColor(0x80FF80));
+
+    b.Radio->click();
+    b.Radio->setChecked(true);
+    QVERIFY(a.Radio->isChecked());
+    QVERIFY(!b.Radio->isChecked());
+    a.Spinner->setValue(9);
+    a.Spinner->stepBy(1);
+    QCOMPARE(a.Spinner->value(), 5);
+    QCOMPARE(f.stateAt(1), QStringLiteral("11;1-5;0"));
+}
+
+void TestAnswerSheet::numbersWithoutCheckedOptionAreNotRestored()
+{
+    UiHarness ui(oneTestBank({question(1, 1, QStringLiteral("# a <%ENL=4%>\n# b")), question(2, 0, QStringLiteral("# x"))}));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    record(f, 0).Spinner->setValue(4);
+    f.btnNextClick();
+    QCOMPARE(f.stateAt(1), QStringLiteral("01;0-4;0"));
+    f.btnPrevClick();
+    QCOMPARE(record(f, 0).Spinner->value(), 1);
+}
+
+void TestAnswerSheet::parseErrorLeavesNoControls()
+{
+    UiHarness ui(oneTestBank({question(1, 0, QStringLiteral("# ok\n# fine\n# bad <%ENL=x%>")),
+                              question(5, 0, QStringLiteral("# a<%RA%>\n# b <%ENL=7"))}));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    QVERIFY(ui.errors.size() == 1);
+    QVERIFY2(ui.errors.first().contains(QStringLiteral("Question 1")) && ui.errors.first().contains(QStringLiteral("line 3")),
+             qPrintable(ui.errors.first()));
+    QCOMPARE(f.strhComp.count(), 0);
+    QVERIFY(f.pnlAnswers->findChildren<QAbstractButton *>().isEmpty());
+    QVERIFY(f.pnlAnswers->findChildren<NumberBox *>().isEmpty());
+    QVERIFY(f.pnlAnswers->isVisibleTo(&f));
+
+    f.btnNextClick();
+    QCOMPARE(f.stateAt(1), QStringLiteral("00"));
+    QCOMPARE(ui.errors.size(), 2);
+    QVERIFY2(ui.errors.last().contains(QStringLiteral("Question 5")) && ui.errors.last().contains(QStringLiteral("line 2")),
+             qPrintable(ui.errors.last()));
+    QVERIFY(f.pnlAnswers->findChildren<QAbstractButton *>().isEmpty());
+    f.RzBitBtn1Click();
+    QCOMPARE(f.stateAt(2), QStringLiteral("00"));
+}
+
+void TestAnswerSheet::textWithoutOptionsStoresUnanswered()
+{
+    UiHarness ui(oneTestBank({question(1, 0, QStringLiteral("just a remark\nand another")), question(2, 0, QStringLiteral("# x"))}));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    QCOMPARE(f.strhComp.count(), 0);
+    QVERIFY(ui.errors.isEmpty());
+    f.btnNextClick();
+    QCOMPARE(f.stateAt(1), QStringLiteral("00"));
+}
+
+void TestAnswerSheet::otherTypeKeepsPreviousExplanationAndStoresRightUnanswered()
+{
+    UiHarness ui(oneTestBank({question(1, 0, QStringLiteral("# a<%RA%>"), QStringLiteral("first notes")),
+                              question(2, 2, QStringLiteral("# b"), QStringLiteral("second notes"))}));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    f.btnNextClick();
+    QCOMPARE(f.strhComp.count(), 0);
+    QCOMPARE(f.RzRichEdit1->toPlainText(), QStringLiteral("first notes"));
+    f.btnPrevClick();
+    QCOMPARE(f.stateAt(2), QStringLiteral("01;"));
+}
+
+QTEST_MAIN(TestAnswerSheet)
+#include "tst_answersheet.moc"

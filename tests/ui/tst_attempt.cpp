@@ -1,0 +1,435 @@
+// One attempt in the question window: display, navigation, the review page, scoring and the
+// close guard.
+#include "UiHarness.h"
+
+#include "AnchorPanel.h"
+#include "BitButton.h"
+#include "CodeViewer.h"
+#include "LinkLabel.h"
+#include "NumberBox.h"
+#include "OptionRadioButton.h"
+#include "PageControl.h"
+#include "ReviewGrid.h"
+#include "SizePanel.h"
+#include "TAnswer.h"
+#include "WinColor.h"
+
+#include <QLabel>
+#include <QTabBar>
+#include <QTest>
+
+namespace {
+
+// Question `id`: single choice, option 1 right, option 2 wrong.
+FixtureQuestion rightWrong(int id, const QString &title = QString())
+{
+    FixtureQuestion q;
+    q.id = id;
+    q.qType = 0;
+    q.answers = QStringLiteral("# right<%RA%>\n# wrong");
+    q.title = title.isEmpty() ? QStringLiteral("Title %1").arg(id) : title;
+    q.textQuestion = QStringLiteral("Question %1?").arg(id);
+    q.question = QStringLiteral("// code of %1").arg(id);
+    q.notes = QStringLiteral("Notes of %1").arg(id);
+    return q;
+}
+
+QVector<FixtureQuestion> rightWrongQuestions(int count)
+{
+    QVector<FixtureQuestion> out;
+    for (int i = 1; i <= count; ++i)
+        out << rightWrong(i);
+    return out;
+}
+
+OptionRadioButton *option(TForm2 &f, int k)
+{
+    return f.strhComp.object(k - 1).value<TAnswer>().Radio;
+}
+
+// Answers the shown question right (1) or wrong (0) and moves on with Next.
+void answerAll(TForm2 &f, const QList<int> &rights)
+{
+    for (int r : rights) {
+        option(f, r ? 1 : 2)->setChecked(true);
+        f.btnNextClick();
+    }
+}
+
+void clickTab(PageControl *pages, int index)
+{
+    QTabBar *bar = pages->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+}
+
+} // namespace
+
+class TestAttempt : public QObject
+{
+    Q_OBJECT
+private slots:
+    void startShowsFirstQuestion();
+    void oneQuestionTest();
+    void questionTextTrimmedAndLinksCarryId();
+    void jumpKeepsSpinnerValueAndRestoresChoices();
+    void prevAtFirstSavesWithoutRebuild();
+    void nextIncorrect();
+    void reviewByTabDoesNotSave();
+    void reviewPageInQuestionMode();
+    void reviewPageAfterEndTesting();
+    void percentage_data();
+    void percentage();
+    void sortThenDoubleClick();
+    void doubleClickOutsideRowsIgnored();
+    void explanationPanelOnlyInReviewMode();
+    void missingQuestionKeepsPositions();
+    void closeGuardRefusesEveryRouteInQuestionMode();
+    void resizeKeepsAnchors();
+};
+
+void TestAttempt::startShowsFirstQuestion()
+{
+    UiHarness ui(oneTestBank(rightWrongQuestions(3)));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    QVERIFY(f.TestInProgress);
+    QCOMPARE(f.CurrentQuestion, 1);
+    QCOMPARE(f.listQuestions.strings(), (QStringList{"1", "2", "3"}));
+    QCOMPARE(f.questionsState.strings(), (QStringList{"00", "00", "00"}));
+    QCOMPARE(f.RzPageControl1->tabText(0), QStringLiteral("Question 1 of 3"));
+    QCOMPARE(f.RzSpinner1->maximum(), 3);
+    QVERIFY(!f.btnPrev->isEnabled());
+    QVERIFY(f.btnNext->isEnabled());
+    QVERIFY(f.btnNextIncorrect->isHidden());
+    QVERIFY(!f.RzBitBtn1->isHidden());
+    QVERIFY(f.btnClose->isHidden());
+    QVERIFY(f.RzSizePanel1->isHidden());
+    QCOMPARE(f.lblQuestion->text(), QStringLiteral("Question 1?"));
+    QCOMPARE(f.memoQuestion->toPlainText(), QStringLiteral("// code of 1"));
+    QCOMPARE(f.AdvStringGrid1->gridRowCount(), 4);
+    QCOMPARE(f.AdvStringGrid1->cellText(1, 2), QStringLiteral("Title 2"));
+    QCOMPARE(f.AdvStringGrid1->cellText(3, 3), QStringLiteral("Single Choice"));
+}
+
+void TestAttempt::oneQuestionTest()
+{
+    UiHarness ui(oneTestBank(rightWrongQuestions(1)));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    QCOMPARE(f.RzPageControl1->tabText(0), QStringLiteral("Question 1 of 1"));
+    QVERIFY(!f.btnPrev->isEnabled());
+    QVERIFY(!f.btnNext->isEnabled());
+    QCOMPARE(f.AdvStringGrid1->gridRowCount(), 2);
+    f.RzBitBtn1Click();
+    QVERIFY(!f.btnNextIncorrect->isHidden());
+    QVERIFY(!f.btnNextIncorrect->isEnabled());
+}
+
+void TestAttempt::questionTextTrimmedAndLinksCarryId()
+{
+    FixtureQuestion q = rightWrong(17);
+    q.textQuestion = QStringLiteral(" \t\r\nWhat is\r\nprinted?\n\t ");
+    q.question = QStringLiteral("if (x)\n\treturn;");
+    UiHarness ui(oneTestBank({q}));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    QCOMPARE(f.lblQuestion->text(), QStringLiteral("What is\r\nprinted?"));
+    QCOMPARE(f.memoQuestion->toPlainText(), QStringLiteral("if (x)\n    return;"));
+    QVERIFY(f.RzURLLabel1->url().endsWith(QStringLiteral("?subject=Question%20Feedback&body=Question%20id=17%0AYour%20Notes:%20")));
+    QVERIFY(f.RzURLLabel2->url().endsWith(QStringLiteral("?subject=Explanation&body=Question%20id=17%0AExplanation:%20")));
+    QVERIFY(f.RzURLLabel1->url().startsWith(QStringLiteral("mailto:")));
+}
+
+void TestAttempt::jumpKeepsSpinnerValueAndRestoresChoices()
+{
+    UiHarness ui(oneTestBank(rightWrongQuestions(4)));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    f.RzSpinner1->setValue(3);
+    f.btnNextClick();
+    QCOMPARE(f.RzSpinner1->value(), 3);   // no command moves the spinner
+    option(f, 2)->setChecked(true);
+    f.RzBitBtn4Click();                   // jumps to 3, saving position 2
+    QCOMPARE(f.CurrentQuestion, 3);
+    QCOMPARE(f.stateAt(2), QStringLiteral("10;0;1"));
+    option(f, 1)->setChecked(true);
+    f.RzBitBtn4Click();                   // the shown position: saved and rebuilt from the save
+    QCOMPARE(f.stateAt(3), QStringLiteral("11;1;0"));
+    QVERIFY(option(f, 1)->isChecked());
+    QCOMPARE(f.RzPageControl1->tabText(0), QStringLiteral("Question 3 of 4"));
+}
+
+void TestAttempt::prevAtFirstSavesWithoutRebuild()
+{
+    UiHarness ui(oneTestBank(rightWrongQuestions(2)));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    OptionRadioButton *before = option(f, 1);
+    before->setChecked(true);
+    f.btnPrevClick();
+    QCOMPARE(f.CurrentQuestion, 1);
+    QCOMPARE(f.stateAt(1), QStringLiteral("11;1;0"));
+    QCOMPARE(option(f, 1), before);
+}
+
+void TestAttempt::nextIncorrect()
+{
+    UiHarness ui(oneTestBank(rightWrongQuestions(5)));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    answerAll(f, {1, 0, 1, 1});
+    f.RzBitBtn1Click();           // saves position 5 with nothing checked
+    QCOMPARE(f.questionsState.strings(), (QStringList{"11;1;0", "10;0;1", "11;1;0", "11;1;0", "00;0;0"}));
+    f.RzSpinner1->setValue(2);
+    f.RzBitBtn4Click();
+    QCOMPARE(f.CurrentQuestion, 2);
+    QVERIFY(f.btnNextIncorrect->isEnabled());
+    f.btnNextIncorrectClick();
+    QCOMPARE(f.CurrentQuestion, 5);
+    QVERIFY(!f.btnNextIncorrect->isEnabled());
+    QVERIFY(!f.btnNext->isEnabled());
+    f.btnNextIncorrectClick();                 // run anyway: the position stays
+    QCOMPARE(f.CurrentQuestion, 5);
+    QCOMPARE(f.questionsState.strings().last(), QStringLiteral("00;0;0"));   // review mode saves nothing
+}
+
+void TestAttempt::reviewByTabDoesNotSave()
+{
+    UiHarness ui(oneTestBank(rightWrongQuestions(2)));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    f.show();
+    option(f, 1)->setChecked(true);
+    clickTab(f.RzPageControl1, 1);
+    QCOMPARE(f.RzPageControl1->currentIndex(), 1);
+    QCOMPARE(f.lblAnsweredQuestions->text(), QStringLiteral("0"));
+    QVERIFY(!f.AdvStringGrid1->checkBoxState(2, 1));
+    QTest::mouseClick(f.RzBitBtn2, Qt::LeftButton);   // Continue Test
+    QCOMPARE(f.RzPageControl1->currentIndex(), 0);
+    QVERIFY(option(f, 1)->isChecked());
+    QTest::mouseClick(f.RzBitBtn3, Qt::LeftButton);   // Review saves first
+    QCOMPARE(f.lblAnsweredQuestions->text(), QStringLiteral("1"));
+    QVERIFY(f.AdvStringGrid1->checkBoxState(2, 1));
+    f.CloseAllowed = true;
+    f.close();
+}
+
+void TestAttempt::reviewPageInQuestionMode()
+{
+    UiHarness ui(oneTestBank(rightWrongQuestions(3)));
+    ui.start(1, QStringLiteral("Iterators"));
+    TForm2 &f = ui.question();
+    option(f, 2)->setChecked(true);
+    f.RzBitBtn3Click();
+    QCOMPARE(f.AdvStringGrid1->cellText(2, 0), QStringLiteral("Attempted"));
+    QVERIFY(f.AdvStringGrid1->checkBoxState(2, 1));
+    QVERIFY(!f.AdvStringGrid1->checkBoxState(2, 2));
+    QCOMPARE(f.lblTestName->text(), QStringLiteral("Iterators"));
+    QCOMPARE(f.lblTotalQuestions->text(), QStringLiteral("3"));
+    QCOMPARE(f.lblAnsweredQuestions->text(), QStringLiteral("1"));
+    QCOMPARE(f.lblRightAnsweredQuestions->text(), QStringLiteral("-"));
+    QCOMPARE(f.lblStatusPercent->text(), QStringLiteral("In Progress"));
+    QVERIFY(f.lblResult->isHidden());
+    QVERIFY(f.RzBitBtn5->isHidden());
+    QCOMPARE(f.RzBitBtn2->text(), QStringLiteral("Continue Test"));
+    QCOMPARE(f.RzBitBtn2->x(), f.RzBitBtn5->x());
+}
+
+void TestAttempt::reviewPageAfterEndTesting()
+{
+    UiHarness ui(oneTestBank(rightWrongQuestions(3)));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    answerAll(f, {1, 0});
+    option(f, 1)->setChecked(true);   // chosen right before End testing: it counts
+    f.RzBitBtn1Click();
+    QCOMPARE(f.RzPageControl1->currentIndex(), 1);
+    QCOMPARE(f.AdvStringGrid1->cellText(2, 0), QStringLiteral("Answered Correct"));
+    QVERIFY(f.AdvStringGrid1->checkBoxState(2, 1));
+    QVERIFY(!f.AdvStringGrid1->checkBoxState(2, 2));
+    QVERIFY(f.AdvStringGrid1->checkBoxState(2, 3));
+    QCOMPARE(f.lblAnsweredQuestions->text(), QStringLiteral("3"));
+    QCOMPARE(f.lblRightAnsweredQuestions->text(), QStringLiteral("2"));
+    QCOMPARE(f.lblStatusPercent->text(), QStringLiteral("66% (need 80%)"));
+    QVERIFY(!f.lblResult->isHidden());
+    QVERIFY(!f.RzBitBtn5->isHidden());
+    QCOMPARE(f.RzBitBtn2->text(), QStringLiteral("View Questions"));
+    QCOMPARE(f.RzBitBtn2->x(), f.RzBitBtn5->x() - 144);
+    QVERIFY(f.RzBitBtn1->isHidden());
+    QVERIFY(!f.btnClose->isHidden());
+    QCOMPARE(f.CurrentQuestion, 1);
+    QVERIFY(option(f, 1)->isReadOnly());
+}
+
+void TestAttempt::percentage_data()
+{
+    QTest::addColumn<int>("right");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("4 of 5") << 4 << 5 << "80% (need 80%)" << "Passed";
+    QTest::newRow("3 of 4") << 3 << 4 << "75% (need 80%)" << "Failed";
+    QTest::newRow("2 of 3") << 2 << 3 << "66% (need 80%)" << "Failed";
+    QTest::newRow("none") << 0 << 3 << "0% (need 80%)" << "Failed";
+    QTest::newRow("all") << 3 << 3 << "100% (need 80%)" << "Passed";
+    QTest::newRow("53 of 100") << 53 << 100 << "53% (need 80%)" << "Failed";
+    QTest::newRow("59 of 100") << 59 << 100 << "59% (need 80%)" << "Failed";
+}
+
+void TestAttempt::percentage()
+{
+    QFETCH(int, right);
+    QFETCH(int, total);
+    QFETCH(QString, status);
+    QFETCH(QString, result);
+    UiHarness ui(oneTestBank(rightWrongQuestions(total)));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    f.RzBitBtn1Click();
+    f.RzPageControl1->setActivePageIndex(0);
+    for (int p = 1; p <= total; ++p)
+        f.questionsState.put(p - 1, p <= right ? QStringLiteral("11;1;0") : QStringLiteral("10;0;1"));
+    f.RzPageControl1->setActivePageIndex(1);
+    QCOMPARE(f.lblStatusPercent->text(), status);
+    QCOMPARE(f.lblResult->text(), result);
+    QCOMPARE(f.lblResult->palette().color(QPalette::WindowText),
+             result == QLatin1String("Passed") ? winColor(0x008000) : winColor(0x0000FF));
+}
+
+void TestAttempt::sortThenDoubleClick()
+{
+    UiHarness ui(oneTestBank({rightWrong(1, QStringLiteral("b")), rightWrong(2, QStringLiteral("c")),
+                              rightWrong(3, QStringLiteral("a"))}));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    answerAll(f, {1});   // position 1 right; 2 and 3 never saved
+    f.RzBitBtn1Click();
+    ReviewGrid *grid = f.AdvStringGrid1;
+    grid->sortByColumn(1);   // the first click on Title sorts descending: c, b, a
+    QCOMPARE(grid->cellText(1, 1), QStringLiteral("c"));
+    QCOMPARE(grid->cellText(0, 1), QStringLiteral("2"));
+    f.RzPageControl1->setActivePageIndex(0);
+    f.RzPageControl1->setActivePageIndex(1);   // re-entry: marks follow the numbers, not the rows
+    QVERIFY(!grid->checkBoxState(2, 1));
+    QVERIFY(grid->checkBoxState(2, 2));      // row 2 holds position 1
+    QCOMPARE(grid->cellText(0, 2), QStringLiteral("1"));
+
+    f.AdvStringGrid1DblClickCell(3, 1);         // row 3 holds position 3 ("a")
+    QCOMPARE(f.CurrentQuestion, 3);
+    QCOMPARE(f.RzPageControl1->currentIndex(), 0);
+    QCOMPARE(f.lblQuestion->text(), QStringLiteral("Question 3?"));
+    QCOMPARE(f.RzPageControl1->tabText(0), QStringLiteral("Question 3 of 3"));
+}
+
+void TestAttempt::doubleClickOutsideRowsIgnored()
+{
+    UiHarness ui(oneTestBank(rightWrongQuestions(2)));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    f.btnNextClick();
+    f.RzBitBtn3Click();
+    for (int row : {0, -1, 3}) {
+        f.AdvStringGrid1DblClickCell(row, 0);
+        QCOMPARE(f.CurrentQuestion, 2);
+        QCOMPARE(f.RzPageControl1->currentIndex(), 1);
+    }
+    QVERIFY(ui.errors.isEmpty());
+}
+
+void TestAttempt::explanationPanelOnlyInReviewMode()
+{
+    UiHarness ui(oneTestBank(rightWrongQuestions(2)));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    f.RzBitBtn3Click();
+    f.RzBitBtn2Click();
+    QVERIFY(f.RzSizePanel1->isHidden());
+    f.RzBitBtn1Click();
+    f.RzBitBtn2Click();   // View Questions: question 1 in review mode
+    QVERIFY(!f.RzSizePanel1->isHidden());
+    QCOMPARE(f.RzRichEdit1->toPlainText(), QStringLiteral("Notes of 1"));
+    QVERIFY(!f.btnClose->isHidden());
+}
+
+void TestAttempt::missingQuestionKeepsPositions()
+{
+    FixtureBank bank = oneTestBank({rightWrong(1), rightWrong(2)});
+    bank.links = {{1, 1}, {1, 99}, {1, 2}};
+    UiHarness ui(bank);
+    ui.start(1);
+    TForm2 &f = ui.question();
+    QCOMPARE(f.AdvStringGrid1->gridRowCount(), 4);
+    QVERIFY(f.AdvStringGrid1->cellText(1, 2).contains(QStringLiteral("99")));
+    QCOMPARE(f.AdvStringGrid1->cellText(0, 3), QStringLiteral("3"));
+    QCOMPARE(f.AdvStringGrid1->cellText(1, 3), QStringLiteral("Title 2"));
+
+    option(f, 1)->setChecked(true);
+    f.btnNextClick();
+    QCOMPARE(f.CurrentQuestion, 2);
+    QCOMPARE(f.strhComp.count(), 0);               // nothing of question 1 stays on the page
+    QVERIFY(f.lblQuestion->text().isEmpty());
+    QVERIFY(f.memoQuestion->toPlainText().isEmpty());
+    f.btnNextClick();
+    QCOMPARE(f.stateAt(2), QStringLiteral("00"));
+    QCOMPARE(f.stateAt(1), QStringLiteral("11;1;0"));
+    QVERIFY(ui.errors.isEmpty());
+}
+
+void TestAttempt::closeGuardRefusesEveryRouteInQuestionMode()
+{
+    UiHarness ui(oneTestBank(rightWrongQuestions(1)));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    QVERIFY(!(f.windowFlags() & Qt::WindowCloseButtonHint));
+    QVERIFY(!(f.windowFlags() & Qt::WindowMinimizeButtonHint));
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QTest::keyClick(&f, Qt::Key_Escape);
+    QVERIFY(f.isVisible());
+    QVERIFY(!f.close());
+    f.reject();
+    f.accept();
+    f.done(QDialog::Accepted);
+    QVERIFY(f.isVisible());
+    QVERIFY(f.TestInProgress);
+
+    f.RzBitBtn1Click();
+    QVERIFY(!f.close());           // review mode without the Close command: still refused
+    QVERIFY(f.isVisible());
+    f.RzBitBtn5Click();
+    QVERIFY(!f.isVisible());
+    QVERIFY(!f.CloseAllowed);      // one-shot
+    f.show();
+    QTest::keyClick(&f, Qt::Key_Escape);
+    QVERIFY(f.isVisible());
+    f.RzBitBtn5Click();
+}
+
+void TestAttempt::resizeKeepsAnchors()
+{
+    UiHarness ui(oneTestBank(rightWrongQuestions(2)));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    const int barWidth = f.RzPanel1->width();
+    const int memoHeight = f.memoQuestion->height();
+    const int gridWidth = f.AdvStringGrid1->width();
+    f.resize(f.width() + 200, f.height() + 100);
+    QTRY_COMPARE(f.RzPanel1->width(), barWidth + 200);
+    QCOMPARE(f.btnPrev->x(), 8);
+    QCOMPARE(f.RzSpinner1->x(), 429);
+    QCOMPARE(f.RzBitBtn1->geometry().right(), f.RzPanel1->width() - 1 - 5);
+    QCOMPARE(f.RzBitBtn3->geometry().right(), f.RzPanel1->width() - 1 - 118);
+    QCOMPARE(f.RzURLLabel1->geometry().right(), f.RzPanel1->width() - 1 - 9);
+    QCOMPARE(f.RzURLLabel2->geometry().right(), f.RzPanel1->width() - 1 - 181);
+    QCOMPARE(f.memoQuestion->height(), memoHeight + 100);
+    f.RzPageControl1->setActivePageIndex(1);
+    QTRY_COMPARE(f.AdvStringGrid1->width(), gridWidth + 200);
+    QCOMPARE(f.RzBitBtn5->geometry().right(), f.RzPanel4->width() - 1 - 4);
+    f.CloseAllowed = true;
+    f.close();
+}
+
+QTEST_MAIN(TestAttempt)
+#include "tst_attempt.moc"

@@ -1,0 +1,137 @@
+// The question window as created: every control by name, its caption, place and first state.
+#include "UiHarness.h"
+
+#include "AnchorPanel.h"
+#include "AutoSizePanel.h"
+#include "BitButton.h"
+#include "CodeViewer.h"
+#include "LinkLabel.h"
+#include "NumberBox.h"
+#include "PageControl.h"
+#include "ReviewGrid.h"
+#include "SizePanel.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QTextEdit>
+
+class TestLayout : public QObject
+{
+    Q_OBJECT
+private slots:
+    void controls_data();
+    void controls();
+    void windowAsCreated();
+    void questionPageStack();
+};
+
+void TestLayout::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("geometry");   // empty: not checked
+    QTest::addColumn<bool>("visible");
+
+    QTest::newRow("btnPrev") << "btnPrev" << "Previous Question" << QRect(8, 4, 137, 25) << true;
+    QTest::newRow("btnNext") << "btnNext" << "Next Question" << QRect(145, 4, 137, 25) << true;
+    QTest::newRow("btnNextIncorrect") << "btnNextIncorrect" << "Next Incorrect" << QRect(283, 4, 137, 25) << false;
+    QTest::newRow("RzBitBtn4") << "RzBitBtn4" << "Jump to Question" << QRect(511, 4, 137, 25) << true;
+    QTest::newRow("RzURLLabel2") << "RzURLLabel2" << "Send your explanation" << QRect() << true;
+    QTest::newRow("RzBitBtn3") << "RzBitBtn3" << "Review" << QRect(671, 4, 121, 25) << true;
+    QTest::newRow("RzURLLabel1") << "RzURLLabel1" << "Send feedback about this question" << QRect() << true;
+    QTest::newRow("RzBitBtn1") << "RzBitBtn1" << "End testing" << QRect(792, 4, 113, 25) << true;
+    QTest::newRow("btnClose") << "btnClose" << "Close" << QRect(792, 4, 113, 25) << true;
+    QTest::newRow("RzLabel1") << "RzLabel1" << "Test Name:" << QRect() << true;
+    QTest::newRow("RzLabel2") << "RzLabel2" << "Total Questions:" << QRect() << true;
+    QTest::newRow("RzLabel3") << "RzLabel3" << "Answered Questions:" << QRect() << true;
+    QTest::newRow("RzLabel4") << "RzLabel4" << "Right Answered Questions:" << QRect() << true;
+    QTest::newRow("RzLabel5") << "RzLabel5" << "Status:" << QRect() << true;
+    QTest::newRow("lblResult") << "lblResult" << "Failed" << QRect() << true;
+    QTest::newRow("RzLabel12") << "RzLabel12" << "Double click on a question to view it" << QRect(6, 8, 248, 16) << true;
+    QTest::newRow("RzBitBtn2") << "RzBitBtn2" << "Continue Test" << QRect(625, 4, 137, 25) << true;
+    QTest::newRow("RzBitBtn5") << "RzBitBtn5" << "Close" << QRect(769, 4, 137, 25) << true;
+    QTest::newRow("lblStatus") << "lblStatus" << "   Your answered wrong" << QRect() << true;
+    QTest::newRow("lblQuestion") << "lblQuestion" << "Question" << QRect() << true;
+}
+
+void TestLayout::controls()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QRect, geometry);
+    QFETCH(bool, visible);
+    UiHarness ui(FixtureBank{});
+    QWidget *w = ui.question().findChild<QWidget *>(name);
+    QVERIFY2(w, qPrintable(name));
+    if (auto *b = qobject_cast<QAbstractButton *>(w))
+        QCOMPARE(b->text(), caption);
+    else if (auto *l = qobject_cast<QLabel *>(w))
+        QCOMPARE(l->text(), caption);
+    // The bars' places are given for a bar 910 wide; right-anchored controls keep their
+    // distance from the right edge of the bar as it really is.
+    auto *bar = qobject_cast<AnchorPanel *>(w->parentWidget());
+    if (bar && bar->rightDistance(w) >= 0)
+        geometry.translate(bar->width() - 910, 0);
+    if (!geometry.isNull())
+        QCOMPARE(w->geometry(), geometry);
+    if (name.startsWith(QLatin1String("RzURLLabel"))) {
+        // The link labels keep their right edge and are wide enough for their caption.
+        QCOMPARE(bar->width() - 1 - w->geometry().right(), name.endsWith(QLatin1Char('1')) ? 9 : 181);
+        QVERIFY(w->width() >= w->fontMetrics().horizontalAdvance(caption));
+    }
+    QCOMPARE(!w->isHidden(), visible);
+}
+
+void TestLayout::windowAsCreated()
+{
+    UiHarness ui(FixtureBank{});
+    TForm2 &f = ui.question();
+    QCOMPARE(f.objectName(), QStringLiteral("Form2"));
+    QVERIFY(!f.isVisible());
+    QCOMPARE(f.size(), QSize(914, 590));
+    QCOMPARE(f.RzPageControl1->count(), 2);
+    QCOMPARE(f.RzPageControl1->widget(0), f.tshQuestion);
+    QCOMPARE(f.RzPageControl1->widget(1), f.tshReview);
+    QCOMPARE(f.RzPageControl1->tabText(1), QStringLiteral("Review"));
+    QCOMPARE(f.RzPageControl1->currentIndex(), 0);
+    QCOMPARE(f.RzSpinner1->minimum(), 1);
+    QCOMPARE(f.RzSpinner1->maximum(), 100);
+    QCOMPARE(f.RzSpinner1->value(), 1);
+    QVERIFY(f.RzSizePanel1->isHidden());
+    QCOMPARE(f.RzSizePanel1->toolTip(), QStringLiteral("Explanation"));
+    QCOMPARE(f.RzBitBtn1->toolTip(), QStringLiteral("Click for end testing and view result"));
+    QCOMPARE(f.AdvStringGrid1->columnCount(), 4);
+    QCOMPARE(f.AdvStringGrid1->gridRowCount(), 3);
+    const QStringList headings{QStringLiteral("Question \u2116"), QStringLiteral("Title"),
+                               QStringLiteral("Answered Correct"), QStringLiteral("Question Type")};
+    for (int c = 0; c < 4; ++c)
+        QCOMPARE(f.AdvStringGrid1->cellText(c, 0), headings[c]);
+    QCOMPARE(f.AdvStringGrid1->columnWidth(0), 76);
+    QCOMPARE(f.AdvStringGrid1->columnWidth(2), 113);
+    QCOMPARE(f.AdvStringGrid1->columnWidth(3), 198);
+}
+
+void TestLayout::questionPageStack()
+{
+    UiHarness ui(FixtureBank{});
+    TForm2 &f = ui.question();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    // Top to bottom: heading, code, answers, separator, (explanation), button bar.
+    QCOMPARE(f.lblQuestion->y(), 0);
+    QCOMPARE(f.memoQuestion->y(), f.lblQuestion->geometry().bottom() + 1);
+    QCOMPARE(f.pnlAnswers->y(), f.memoQuestion->geometry().bottom() + 1);
+    QCOMPARE(f.RzPanel1->height(), 50);
+    QCOMPARE(f.RzSeparator1->geometry().bottom() + 1, f.RzPanel1->y());
+    QCOMPARE(f.RzPanel1->geometry().bottom() + 1, f.tshQuestion->height());
+    const int memoHeight = f.memoQuestion->height();
+    f.RzSizePanel1->show();
+    QTRY_COMPARE(f.memoQuestion->height(), memoHeight - f.RzSizePanel1->height());
+    QCOMPARE(f.RzSizePanel1->height(), 96);
+    QCOMPARE(f.RzSizePanel1->geometry().bottom() + 1, f.RzPanel1->y());
+    f.CloseAllowed = true;
+    f.close();
+}
+
+QTEST_MAIN(TestLayout)
+#include "tst_layout.moc"

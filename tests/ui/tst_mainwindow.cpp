@@ -1,0 +1,247 @@
+// The main window: start-up on good and bad banks, the catalogue, feedback, Exit, and
+// starting a test from the catalogue.
+#include "UiHarness.h"
+
+#include "BitButton.h"
+#include "GroupBar.h"
+#include "GroupBarGroup.h"
+#include "GroupBarItem.h"
+#include "LinkLabel.h"
+#include "NumberBox.h"
+#include "OptionRadioButton.h"
+#include "PageControl.h"
+#include "SizePanel.h"
+#include "TAnswer.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QTimer>
+
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
+namespace {
+
+FixtureQuestion simpleQuestion(int id)
+{
+    FixtureQuestion q;
+    q.id = id;
+    q.qType = 0;
+    q.answers = QStringLiteral("# yes<%RA%>\n# no");
+    q.title = QStringLiteral("Title %1").arg(id);
+    q.textQuestion = QStringLiteral("Question %1?").arg(id);
+    q.question = QStringLiteral("int x = %1;").arg(id);
+    return q;
+}
+
+QStringList captions(GroupBarGroup *group)
+{
+    QStringList out;
+    for (GroupBarItem *item : group->items())
+        out << item->caption();
+    return out;
+}
+
+// Runs `step` on the modal question window as soon as it is shown.
+void whenModal(std::function<void(TForm2 &)> step)
+{
+    QTimer::singleShot(0, [step] {
+        [&] {
+            QTRY_VERIFY(Form2->isVisible());
+            step(*Form2);
+        }();
+        // A failed step must not leave the modal window open for ever.
+        if (Form2->isVisible()) {
+            Form2->CloseAllowed = true;
+            Form2->close();
+        }
+    });
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void layout();
+    void catalogueInStoredOrderWithDuplicates();
+    void emptyCatalogue();
+    void missingBankReportsPathAndExitStillWorks();
+    void feedbackLinkOpensMailto();
+    void closingClosesTheBank();
+    void wholeAttemptFromCatalogueToClose();
+    void secondAttemptStartsFresh();
+    void testWithoutQuestionsIsNotStarted();
+};
+
+void TestMainWindow::layout()
+{
+    UiHarness ui(FixtureBank{});
+    TForm1 &f = ui.main();
+    QCOMPARE(f.objectName(), QStringLiteral("Form1"));
+    QCOMPARE(f.windowTitle(), QStringLiteral("Kelvo C# 2005 (.NET 2.0)"));
+    QCOMPARE(f.size(), QSize(318, 236));
+    QCOMPARE(f.findChild<GroupBar *>(QStringLiteral("RzGroupBar1")), f.RzGroupBar1);
+    QCOMPARE(f.RzGroup1->caption(), QStringLiteral("Available tests"));
+    QCOMPARE(f.findChild<LinkLabel *>(QStringLiteral("RzURLLabel1"))->text(), QStringLiteral("Send feedback about this program"));
+    QCOMPARE(f.findChild<BitButton *>(QStringLiteral("RzBitBtn1"))->text(), QStringLiteral("Exit"));
+    QVERIFY(!(f.windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(f.windowFlags() & Qt::WindowMaximizeButtonHint));
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QCOMPARE(f.RzGroupBar1->geometry(), QRect(0, 0, 318, 191));
+    QCOMPARE(f.RzURLLabel1->geometry(), QRect(0, 191, 318, 20));
+    QCOMPARE(f.RzBitBtn1->geometry(), QRect(0, 211, 318, 25));
+}
+
+void TestMainWindow::catalogueInStoredOrderWithDuplicates()
+{
+    FixtureBank bank;
+    bank.tests = {{7, QStringLiteral("A")}, {2, QStringLiteral("B")}, {5, QStringLiteral("A")}};
+    UiHarness ui(bank);
+    QVERIFY(ui.errors.isEmpty());
+    QCOMPARE(captions(ui.main().RzGroup1), (QStringList{"A", "B", "A"}));
+    const auto items = ui.main().RzGroup1->items();
+    QCOMPARE(items[0]->tag(), 7);
+    QCOMPARE(items[1]->tag(), 2);
+    QCOMPARE(items[2]->tag(), 5);
+}
+
+void TestMainWindow::emptyCatalogue()
+{
+    UiHarness ui(FixtureBank{});
+    QVERIFY(ui.errors.isEmpty());
+    QCOMPARE(ui.main().RzGroup1->count(), 0);
+}
+
+void TestMainWindow::missingBankReportsPathAndExitStillWorks()
+{
+    UiHarness ui(FixtureBank{}, false);
+    QCOMPARE(ui.errors.size(), 1);
+    QVERIFY2(ui.errors.first().contains(ui.bankPath()), qPrintable(ui.errors.first()));
+    QVERIFY(!QFile::exists(ui.bankPath()));
+    QCOMPARE(ui.main().RzGroup1->count(), 0);
+    ui.main().show();
+    QTest::mouseClick(ui.main().RzBitBtn1, Qt::LeftButton);
+    QVERIFY(!ui.main().isVisible());
+    QCOMPARE(ui.errors.size(), 1);   // closing after a failed opening raises nothing
+}
+
+void TestMainWindow::feedbackLinkOpensMailto()
+{
+    UiHarness ui(FixtureBank{});
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "open");
+    ui.main().show();
+    QTest::mouseClick(ui.main().RzURLLabel1, Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+    QCOMPARE(catcher.urls.size(), 1);
+    QVERIFY(catcher.urls.first().toString(QUrl::FullyEncoded).startsWith(QStringLiteral("mailto:")));
+    QVERIFY(catcher.urls.first().toString(QUrl::FullyEncoded).endsWith(QStringLiteral("?subject=Program%20Feedback")));
+    QVERIFY(ui.main().RzURLLabel1->visited());
+}
+
+void TestMainWindow::closingClosesTheBank()
+{
+    FixtureBank bank;
+    bank.tests = {{1, QStringLiteral("A")}};
+    UiHarness ui(bank);
+    QVERIFY(ui.main().ABSDatabase1.connected());
+    ui.main().show();
+    ui.main().close();   // the title bar's close box takes the same path as Exit
+    QVERIFY(!ui.main().ABSDatabase1.connected());
+    QVERIFY(!ui.main().tblQuestions.active());
+    QVERIFY(!ui.main().tblTest.active());
+}
+
+void TestMainWindow::wholeAttemptFromCatalogueToClose()
+{
+    FixtureBank bank = oneTestBank({simpleQuestion(3), simpleQuestion(4)});
+    bank.tests = {{1, QStringLiteral("Generics")}};
+    UiHarness ui(bank);
+    ui.main().show();
+    bool reviewed = false;
+    whenModal([&](TForm2 &f) {
+        QCOMPARE(f.windowTitle(), QStringLiteral("Generics"));
+        QCOMPARE(f.RzPageControl1->currentIndex(), 0);
+        QCOMPARE(f.RzPageControl1->tabText(0), QStringLiteral("Question 1 of 2"));
+        f.strhComp.object(0).value<TAnswer>().Radio->setChecked(true);
+        QTest::mouseClick(f.btnNext, Qt::LeftButton);
+        QTest::mouseClick(f.RzBitBtn1, Qt::LeftButton);   // End testing
+        QCOMPARE(f.RzPageControl1->currentIndex(), 1);
+        QCOMPARE(f.lblTestName->text(), QStringLiteral("Generics"));
+        QCOMPARE(f.lblRightAnsweredQuestions->text(), QStringLiteral("1"));
+        QCOMPARE(f.lblStatusPercent->text(), QStringLiteral("50% (need 80%)"));
+        QCOMPARE(f.lblResult->text(), QStringLiteral("Failed"));
+        // Escape and the window manager's close request are refused while CloseAllowed is off.
+        QTest::keyClick(&f, Qt::Key_Escape);
+        f.close();
+        QVERIFY(f.isVisible());
+        reviewed = true;
+        QTest::mouseClick(f.RzBitBtn5, Qt::LeftButton);
+    });
+    QTest::mouseClick(ui.main().RzGroup1->items().first(), Qt::LeftButton);
+    QVERIFY(reviewed);
+    QVERIFY(!ui.question().isVisible());
+    QVERIFY(!ui.question().CloseAllowed);
+    QVERIFY2(ui.errors.isEmpty(), qPrintable(ui.errors.join('\n')));
+}
+
+void TestMainWindow::secondAttemptStartsFresh()
+{
+    UiHarness ui(oneTestBank({simpleQuestion(3), simpleQuestion(4), simpleQuestion(5)}));
+    ui.main().show();
+    whenModal([](TForm2 &f) {
+        f.strhComp.object(0).value<TAnswer>().Radio->setChecked(true);
+        f.RzSpinner1->setValue(3);
+        f.btnNextClick();
+        f.RzBitBtn1Click();
+        f.RzBitBtn5Click();
+    });
+    ui.main().RzGroup1->items().first()->click();
+    QCOMPARE(ui.question().stateAt(1), QStringLiteral("11;1;0"));
+
+    whenModal([](TForm2 &f) {
+        QCOMPARE(f.CurrentQuestion, 1);
+        QVERIFY(f.TestInProgress);
+        QCOMPARE(f.questionsState.strings(), (QStringList{"00", "00", "00"}));
+        QCOMPARE(f.RzPageControl1->currentIndex(), 0);
+        QVERIFY(f.RzSizePanel1->isHidden());
+        QVERIFY(!f.RzBitBtn1->isHidden());
+        QVERIFY(f.btnClose->isHidden());
+        QCOMPARE(f.RzSpinner1->value(), 3);   // the jump spinner keeps its value
+        QVERIFY(!f.strhComp.object(0).value<TAnswer>().Radio->isChecked());
+        f.close();                             // refused in question mode
+        QVERIFY(f.isVisible());
+        f.RzBitBtn1Click();
+        f.RzBitBtn5Click();
+    });
+    ui.main().RzGroup1->items().first()->click();
+    QVERIFY(!ui.question().isVisible());
+}
+
+void TestMainWindow::testWithoutQuestionsIsNotStarted()
+{
+    FixtureBank bank = oneTestBank({simpleQuestion(3)});
+    bank.tests.append({2, QStringLiteral("Empty")});
+    UiHarness ui(bank);
+    ui.main().show();
+    ui.main().RzGroup1->items().at(1)->click();
+    QVERIFY(!ui.question().isVisible());
+    QCOMPARE(ui.errors.size(), 1);
+    QVERIFY2(ui.errors.first().contains(QStringLiteral("no questions")), qPrintable(ui.errors.first()));
+    QVERIFY(ui.main().isEnabled());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
