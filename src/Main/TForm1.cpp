@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShortcut>
 
 TForm1 *Form1 = nullptr;
 
@@ -24,6 +25,9 @@ TForm1::TForm1(const QString &executableFilePath, QWidget *parent)
     setupUi(this);
     qyrGetQuestions.setSql(QString::fromLatin1(BankSettings::kQuestionIdsSql));
     connect(RzBitBtn1, &QPushButton::clicked, this, [this] { ErrorReporter::guard([this] { RzBitBtn1Click(); }); });
+    auto *exitKey = new QShortcut(QKeySequence(QStringLiteral("Alt+X")), this);
+    connect(exitKey, &QShortcut::activated, RzBitBtn1, &QPushButton::click);
+    RzBitBtn1->setToolTip(QStringLiteral("Exit (%1)").arg(exitKey->key().toString(QKeySequence::NativeText)));
     ErrorReporter::guard([this] { FormCreate(); });
 }
 

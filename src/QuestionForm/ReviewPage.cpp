@@ -65,6 +65,7 @@ void TForm2::RzPageControl1Changing(int NewIndex, bool &AllowChange)
         int flagPosition;
         if (TestInProgress) {
             AdvStringGrid1->setColumnHeading(2, QStringLiteral("Attempted"));
+            AdvStringGrid1->setCheckBoxAccessibleTexts(QStringLiteral("Attempted"), QStringLiteral("Not attempted"));
             flagPosition = 1;
             setSummaryLabel(lblStatusPercent, QStringLiteral("In Progress"));
             lblResult->hide();
@@ -72,6 +73,7 @@ void TForm2::RzPageControl1Changing(int NewIndex, bool &AllowChange)
             placeBesideClose(0);
         } else {
             AdvStringGrid1->setColumnHeading(2, QStringLiteral("Answered Correct"));
+            AdvStringGrid1->setCheckBoxAccessibleTexts(QStringLiteral("Answered correctly"), QStringLiteral("Not answered correctly"));
             flagPosition = 2;
             RzBitBtn2->setText(QStringLiteral("View Questions"));
             placeBesideClose(144);

@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QShortcut>
 
 TForm2 *Form2 = nullptr;
 
@@ -56,6 +57,30 @@ void TForm2::connectHandlers()
     AdvStringGrid1->onGetEditorType = [this](int col, int row, ReviewGrid::EditorKind &editor) {
         AdvStringGrid1GetEditorType(col, row, editor);
     };
+
+    // Keyboard: Alt+letter for every command, acting only on a button that is shown and enabled.
+    // The captions stay exactly as they are, so the letters are named in the tooltips.
+    const auto shortcut = [this](const char *keys, const QList<QAbstractButton *> &buttons) {
+        auto *s = new QShortcut(QKeySequence(QLatin1String(keys)), this);
+        connect(s, &QShortcut::activated, this, [buttons] {
+            for (QAbstractButton *b : buttons)
+                if (b->isVisible() && b->isEnabled()) {
+                    b->click();
+                    return;
+                }
+        });
+        for (QAbstractButton *b : buttons)
+            if (b->toolTip().isEmpty())
+                b->setToolTip(QStringLiteral("%1 (%2)").arg(b->text(), QKeySequence(QLatin1String(keys)).toString(QKeySequence::NativeText)));
+    };
+    shortcut("Alt+P", {btnPrev});
+    shortcut("Alt+N", {btnNext});
+    shortcut("Alt+I", {btnNextIncorrect});
+    shortcut("Alt+J", {RzBitBtn4});
+    shortcut("Alt+R", {RzBitBtn3});
+    shortcut("Alt+E", {RzBitBtn1});
+    shortcut("Alt+C", {btnClose, RzBitBtn5});
+    shortcut("Alt+Q", {RzBitBtn2});
 }
 
 void TForm2::done(int result)

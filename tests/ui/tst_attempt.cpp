@@ -85,6 +85,7 @@ private slots:
     void missingQuestionKeepsPositions();
     void closeGuardRefusesEveryRouteInQuestionMode();
     void resizeKeepsAnchors();
+    void keyboardCommands();
 };
 
 void TestAttempt::startShowsFirstQuestion()
@@ -429,6 +430,34 @@ void TestAttempt::resizeKeepsAnchors()
     QCOMPARE(f.RzBitBtn5->geometry().right(), f.RzPanel4->width() - 1 - 4);
     f.CloseAllowed = true;
     f.close();
+}
+
+void TestAttempt::keyboardCommands()
+{
+    UiHarness ui(oneTestBank(rightWrongQuestions(3)));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    option(f, 1)->setChecked(true);
+    QTest::keyClick(&f, Qt::Key_N, Qt::AltModifier);   // Next saves, like the button
+    QCOMPARE(f.CurrentQuestion, 2);
+    QCOMPARE(f.stateAt(1), QStringLiteral("11;1;0"));
+    QTest::keyClick(&f, Qt::Key_I, Qt::AltModifier);   // Next Incorrect is hidden in question mode
+    QCOMPARE(f.CurrentQuestion, 2);
+    QTest::keyClick(&f, Qt::Key_E, Qt::AltModifier);   // End testing
+    QVERIFY(!f.TestInProgress);
+    QCOMPARE(f.RzPageControl1->currentIndex(), 1);
+
+    // Enter on a grid row opens it like a double click.
+    f.AdvStringGrid1->setFocus();
+    f.AdvStringGrid1->setCurrentCell(2, 0);   // data row 3
+    QTest::keyClick(f.AdvStringGrid1, Qt::Key_Return);
+    QCOMPARE(f.CurrentQuestion, 3);
+    QCOMPARE(f.RzPageControl1->currentIndex(), 0);
+
+    QTest::keyClick(&f, Qt::Key_C, Qt::AltModifier);   // Close
+    QVERIFY(!f.isVisible());
 }
 
 QTEST_MAIN(TestAttempt)
