@@ -6,21 +6,11 @@
 #include "GroupBar.h"
 #include "GroupBarGroup.h"
 #include "LinkLabel.h"
+#include "PixelFont.h"
 #include "WinColor.h"
 
 #include <QVBoxLayout>
 #include <QWidget>
-
-namespace {
-QFont pixelFont(const QString &family, int pixels, bool bold = false, bool underline = false)
-{
-    QFont f(family);
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    f.setUnderline(underline);
-    return f;
-}
-}
 
 void Form1Layout::setupUi(QWidget *Form1)
 {

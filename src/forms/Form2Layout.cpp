@@ -11,6 +11,7 @@
 #include "ReviewGrid.h"
 #include "SizePanel.h"
 #include "VerticalLabel.h"
+#include "PixelFont.h"
 #include "WinColor.h"
 
 #include <QDialog>
@@ -25,15 +26,6 @@ namespace {
 
 // Width of the bars' client areas the places below are given for.
 constexpr int kBarWidth = 910;
-
-QFont pixelFont(const QString &family, int pixels, bool bold = false, bool underline = false)
-{
-    QFont f(family);
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    f.setUnderline(underline);
-    return f;
-}
 
 void fillBackground(QWidget *w, const QColor &color)
 {
