@@ -30,6 +30,7 @@ void Form1Layout::setupUi(QWidget *Form1)
     RzGroupBar1 = new GroupBar(Form1);
     RzGroupBar1->setObjectName(QStringLiteral("RzGroupBar1"));
     RzGroupBar1->setFixedHeight(191);
+    RzGroupBar1->setAccessibleName(QStringLiteral("Catalogue of tests"));
     RzGroup1 = RzGroupBar1->addGroup(QStringLiteral("Available tests"));
     RzGroup1->setObjectName(QStringLiteral("RzGroup1"));
     layout->addWidget(RzGroupBar1);

@@ -11,6 +11,7 @@
 #include "ReviewGrid.h"
 #include "SizePanel.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QTest>
 #include <QTextEdit>
@@ -23,6 +24,7 @@ private slots:
     void controls();
     void windowAsCreated();
     void questionPageStack();
+    void everyFocusableControlHasAName();
 };
 
 void TestLayout::controls_data()
@@ -131,6 +133,37 @@ void TestLayout::questionPageStack()
     QCOMPARE(f.RzSizePanel1->geometry().bottom() + 1, f.RzPanel1->y());
     f.CloseAllowed = true;
     f.close();
+}
+
+void TestLayout::everyFocusableControlHasAName()
+{
+    FixtureQuestion q;
+    q.id = 1;
+    q.qType = 1;
+    q.answers = QStringLiteral("# first <%ENL=3%>\n# second<%RA%>");
+    q.textQuestion = QStringLiteral("Which?");
+    FixtureBank bank;
+    bank.tests = {{1, QStringLiteral("T")}};
+    bank.questions = {q};
+    bank.links = {{1, 1}};
+    UiHarness ui(bank);
+    ui.main().show();
+    ui.question().setWindowTitle(QStringLiteral("T"));
+    ui.question().StartTest(1);
+    ui.question().show();
+    for (QWidget *window : {static_cast<QWidget *>(&ui.main()), static_cast<QWidget *>(&ui.question())}) {
+        const auto widgets = window->findChildren<QWidget *>();
+        for (QWidget *w : widgets) {
+            if (w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(window) || w->focusProxy())
+                continue;
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+            QVERIFY(iface);
+            QVERIFY2(!iface->text(QAccessible::Name).trimmed().isEmpty(),
+                     qPrintable(QStringLiteral("%1 (%2) has no accessible name").arg(w->objectName(), w->metaObject()->className())));
+        }
+    }
+    ui.question().CloseAllowed = true;
+    ui.question().close();
 }
 
 QTEST_MAIN(TestLayout)
