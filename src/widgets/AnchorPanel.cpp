@@ -7,12 +7,21 @@ AnchorPanel::AnchorPanel(QWidget *parent)
 {
 }
 
+AnchorPanel::~AnchorPanel()
+{
+    // QWidget's destructor deletes the children after this object's members are gone: their
+    // destroyed() signals must not reach the handler that edits the map any more.
+    for (auto it = m_rightDistance.cbegin(); it != m_rightDistance.cend(); ++it)
+        disconnect(it.key(), &QObject::destroyed, this, nullptr);
+}
+
 void AnchorPanel::place(QWidget *child, const QRect &geometry, int designWidth, bool rightAnchored)
 {
     if (child->parentWidget() != this)
         child->setParent(this);
     if (!rightAnchored) {
-        m_rightDistance.remove(child);
+        if (m_rightDistance.remove(child))
+            disconnect(child, &QObject::destroyed, this, nullptr);
         child->setGeometry(geometry);
         return;
     }

@@ -11,6 +11,7 @@ class AnchorPanel : public QFrame
     Q_OBJECT
 public:
     explicit AnchorPanel(QWidget *parent = nullptr);
+    ~AnchorPanel() override;
 
     // Places `child` at `geometry` relative to a panel `designWidth` wide; with rightAnchored
     // the distance designWidth - geometry.right() - 1 is kept from the right edge.
