@@ -22,8 +22,9 @@ QString quoted(const QString &text)
 
 } // namespace
 
-BankField::BankField(const QVariant &value, const QString &table, const QString &column, const QString &rowKey)
-    : m_value(value), m_table(table), m_column(column), m_rowKey(rowKey)
+BankField::BankField(const QVariant &value, const QString &table, const QString &column, const QString &rowKey,
+                     const QString &fileName)
+    : m_value(value), m_table(table), m_column(column), m_rowKey(rowKey), m_fileName(fileName)
 {
 }
 
@@ -51,13 +52,14 @@ int BankField::asInteger() const
     if (m_value.isNull())
         return 0;
 
-    const auto notAnInteger = [this](const QString &shown) {
-        return KelvoError(QStringLiteral("%1.%2 of %3 is not an integer: %4")
-                              .arg(m_table, m_column, m_rowKey, shown));
+    QString subject = QStringLiteral("%1.%2 of %3").arg(m_table, m_column, m_rowKey);
+    if (!m_fileName.isEmpty())
+        subject += QStringLiteral(" in the question bank '%1'").arg(m_fileName);
+    const auto notAnInteger = [&subject](const QString &shown) {
+        return KelvoError(QStringLiteral("%1 is not an integer: %2").arg(subject, shown));
     };
-    const auto outOfRange = [this](const QString &shown) {
-        return KelvoError(QStringLiteral("%1.%2 of %3 is outside the 32-bit integer range: %4")
-                              .arg(m_table, m_column, m_rowKey, shown));
+    const auto outOfRange = [&subject](const QString &shown) {
+        return KelvoError(QStringLiteral("%1 is outside the 32-bit integer range: %2").arg(subject, shown));
     };
 
     switch (m_value.metaType().id()) {

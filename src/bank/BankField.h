@@ -8,7 +8,9 @@ class BankField
 {
 public:
     BankField() = default;
-    BankField(const QVariant &value, const QString &table, const QString &column, const QString &rowKey);
+    // `fileName`, when given, is the bank file the value came from, named in error messages.
+    BankField(const QVariant &value, const QString &table, const QString &column, const QString &rowKey,
+              const QString &fileName = QString());
 
     // Text as stored; an integer gives its decimal digits; a null gives "".
     QString asString() const;
@@ -23,4 +25,5 @@ private:
     QString m_table;
     QString m_column;
     QString m_rowKey;   // e.g. "id 17" or "row 3", for messages
+    QString m_fileName;
 };

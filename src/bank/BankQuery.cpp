@@ -214,5 +214,5 @@ BankField BankQuery::field(int position) const
                  .arg(position)
                  .arg(m_row.size()));
     return BankField(m_row.at(position), m_tables.join(QLatin1Char(',')), m_columnNames.at(position),
-                     QStringLiteral("row %1 of the result").arg(m_rowNumber));
+                     QStringLiteral("row %1 of the result").arg(m_rowNumber), m_database.fileName());
 }

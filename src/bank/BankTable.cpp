@@ -231,7 +231,7 @@ BankField BankTable::field(int position) const
         fail(what, QStringLiteral("there is no current row"));
     if (position < 0 || position >= m_columns.size())
         fail(what, QStringLiteral("there is no column at position %1 (it has %2 columns)").arg(position).arg(m_columns.size()));
-    return BankField(m_row.at(position), m_tableName, m_columns.at(position), rowKey());
+    return BankField(m_row.at(position), m_tableName, m_columns.at(position), rowKey(), m_database.fileName());
 }
 
 bool BankTable::locate(const QString &keyColumn, int key)

@@ -36,7 +36,7 @@ private slots:
     {
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<int>("expected");
-        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("error");   // what follows "Questions.qType of question 17 in the question bank ... is "
 
         QTest::newRow("integer") << QVariant(3) << 3 << QString();
         QTest::newRow("negative") << QVariant(-12) << -12 << QString();
@@ -47,24 +47,24 @@ private slots:
             << QVariant(QStringLiteral("0017")) << 17 << QString();
         QTest::newRow("whole real") << QVariant(4.0) << 4 << QString();
         QTest::newRow("text") << QVariant(QStringLiteral("abc")) << 0
-                              << QStringLiteral("Questions.qType of question 17 is not an integer: 'abc'");
+                              << QStringLiteral("not an integer: 'abc'");
         QTest::newRow("text with spaces") << QVariant(QStringLiteral(" 1 x")) << 0
-                                          << QStringLiteral("Questions.qType of question 17 is not an integer: ' 1 x'");
+                                          << QStringLiteral("not an integer: ' 1 x'");
         QTest::newRow("empty text") << QVariant(QStringLiteral("")) << 0
-                                    << QStringLiteral("Questions.qType of question 17 is not an integer: ''");
+                                    << QStringLiteral("not an integer: ''");
         QTest::newRow("fraction") << QVariant(2.5) << 0
-                                  << QStringLiteral("Questions.qType of question 17 is not an integer: 2.5");
+                                  << QStringLiteral("not an integer: 2.5");
         QTest::newRow("above the range")
             << QVariant(2147483648LL) << 0
-            << QStringLiteral("Questions.qType of question 17 is outside the 32-bit integer range: 2147483648");
+            << QStringLiteral("outside the 32-bit integer range: 2147483648");
         QTest::newRow("below the range")
             << QVariant(-2147483649LL) << 0
-            << QStringLiteral("Questions.qType of question 17 is outside the 32-bit integer range: -2147483649");
+            << QStringLiteral("outside the 32-bit integer range: -2147483649");
         QTest::newRow("blob") << QVariant(QByteArray("\x01\x02\x03", 3)) << 0
-                              << QStringLiteral("Questions.qType of question 17 is not an integer: a blob of 3 bytes");
+                              << QStringLiteral("not an integer: a blob of 3 bytes");
         QTest::newRow("long text is cut in the message")
             << QVariant(QString(100, QLatin1Char('x'))) << 0
-            << QStringLiteral("Questions.qType of question 17 is not an integer: '%1...' (100 characters)")
+            << QStringLiteral("not an integer: '%1...' (100 characters)")
                    .arg(QString(40, QLatin1Char('x')));
     }
 
@@ -87,7 +87,8 @@ private slots:
                 field.asInteger();
                 QFAIL("no error");
             } catch (const KelvoError &e) {
-                QCOMPARE(e.message(), error);
+                QCOMPARE(e.message(), QStringLiteral("Questions.qType of question 17 in the question bank '%1' is %2")
+                                          .arg(bank.database.fileName(), error));
             }
         }
         bank.close();
@@ -156,7 +157,8 @@ private slots:
             bank.query.field(0).asInteger();
             QFAIL("no error");
         } catch (const KelvoError &e) {
-            QCOMPARE(e.message(), QStringLiteral("tests.questionId of row 2 of the result is not an integer: 'abc'"));
+            QCOMPARE(e.message(), QStringLiteral("tests.questionId of row 2 of the result in the question bank '%1'"
+                                                 " is not an integer: 'abc'").arg(bank.database.fileName()));
         }
         bank.query.close();
         bank.close();

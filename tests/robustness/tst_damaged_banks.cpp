@@ -191,6 +191,16 @@ const std::vector<DamageCase> &damageCases()
             QCOMPARE(form.strhComp.count(), 2);
             QCOMPARE(form.AdvStringGrid1->cellText(1, 1), QStringLiteral("Reversed title"));
         };
+        add("text in an integer column (qType)", [](const QString &bank) {
+            FixtureBank b = baseBank();
+            b.questions[1].qType = QStringLiteral("multiple");
+            return writeBank(b, bank);
+        }, Outcome::Error, {QStringLiteral("qType"), QStringLiteral("question 2")});
+        add("text in an integer column (Test.id)", [](const QString &bank) {
+            FixtureBank b = baseBank();
+            b.tests[1].id = QStringLiteral("two");
+            return writeBank(b, bank);
+        }, Outcome::Error, {QStringLiteral("Test.id"), QStringLiteral("'two'")});
         add("null ids and null text everywhere", [](const QString &bank) {
             return writeSchema(bank, {
                 QStringLiteral("CREATE TABLE Test (id INTEGER, name VARCHAR(60))"),
