@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
 
 #include <algorithm>
 #include <atomic>
@@ -16,6 +17,13 @@ namespace {
 // Read-only, so that a missing file is never created and nothing can be written; a
 // short busy timeout, so that a bank locked by a writer gives an error instead of a hang.
 const char *const kConnectOptions = "QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=300";
+
+// Bytes 18 and 19 of an SQLite header are the write and read format versions: 2 is WAL.
+bool isWalHeader(const QByteArray &header)
+{
+    return header.size() >= 20 && header.startsWith(QByteArray("SQLite format 3", 16))
+           && (header.at(18) == 2 || header.at(19) == 2);
+}
 
 QString uniqueConnectionName()
 {
@@ -59,17 +67,28 @@ void BankDatabase::open()
         failOpen(QStringLiteral("the file does not exist"));
     if (info.isDir())
         failOpen(QStringLiteral("it is a directory, not a file"));
+    QByteArray header;
     {
         QFile probe(m_fileName);
         if (!probe.open(QIODevice::ReadOnly))
             failOpen(QStringLiteral("the file cannot be read (%1)").arg(probe.errorString()));
+        header = probe.read(20);
     }
 
     QString failure;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-        db.setDatabaseName(m_fileName);
-        db.setConnectOptions(QString::fromLatin1(kConnectOptions));
+        if (isWalHeader(header)) {
+            // Even a read-only connection creates "-wal" and "-shm" files beside a bank in WAL
+            // mode, and leaves them there. Opened as immutable it is read as it stands and
+            // nothing is created (changes still waiting in a "-wal" file are not seen).
+            db.setDatabaseName(QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded)
+                               + QStringLiteral("?immutable=1"));
+            db.setConnectOptions(QString::fromLatin1(kConnectOptions) + QStringLiteral(";QSQLITE_OPEN_URI"));
+        } else {
+            db.setDatabaseName(m_fileName);
+            db.setConnectOptions(QString::fromLatin1(kConnectOptions));
+        }
         if (!db.open()) {
             failure = sqlErrorReason(db.lastError());
         } else {

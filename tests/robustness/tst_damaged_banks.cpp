@@ -97,6 +97,12 @@ FixtureBank bigBank()
     return bank;
 }
 
+// Inputs the fuzzer found, kept as they were found (fuzz/run.sh).
+QString findingsFolder()
+{
+    return qEnvironmentVariable("KELVO_SOURCE_DIR") + QStringLiteral("/tests/robustness/findings/bank_reader");
+}
+
 QString tenMegabytesOfCode()
 {
     const QString line = QStringLiteral("for (int i = 0; i < 10; i++) { /* body */ sum += \"text\".Length; }\r\n");
@@ -239,6 +245,17 @@ const std::vector<DamageCase> &damageCases()
                      qPrintable(form.AdvStringGrid1->cellText(1, 2)));
             QCOMPARE(form.AdvStringGrid1->cellText(1, 3), QStringLiteral("Title 2"));
         };
+        add("bank in WAL mode", [](const QString &bank) {
+            return writeBank(baseBank(), bank, {QStringLiteral("PRAGMA journal_mode = WAL")});
+        }, Outcome::NoError).check = [](TForm2 &form) { QCOMPARE(form.questionCount(), 3); };
+        // What the fuzzer found in the bank reader, each file as it was found.
+        const QDir findings(findingsFolder());
+        for (const QFileInfo &finding : findings.entryInfoList(QDir::Files, QDir::Name)) {
+            const QString source = finding.absoluteFilePath();
+            add("fuzz finding " + finding.fileName().toUtf8(), [source](const QString &bank) {
+                return QFile::copy(source, bank) ? QString() : QStringLiteral("cannot copy %1").arg(source);
+            }, Outcome::Any);
+        }
         add("directory named db.abs", [](const QString &bank) {
             return QDir().mkpath(bank) ? QString() : QStringLiteral("cannot make the directory");
         }, Outcome::Error, {QStringLiteral("directory")});
@@ -336,6 +353,7 @@ class TstDamagedBanks : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { QVERIFY2(QDir(findingsFolder()).exists(), qPrintable(findingsFolder())); }
     void wholeProgram_data();
     void wholeProgram();
 };
