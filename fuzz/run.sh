@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang in build-fuzz and runs each of them in turn for
+# SECONDS seconds (default 60), on a working copy of its seed corpus. New inputs stay in
+# build-fuzz/corpus; anything a target finds lands in build-fuzz/artifacts/<target>/.
+# Exits non-zero when a target found something.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+build=build-fuzz
+targets=(fuzz_answers_text fuzz_answer_state fuzz_csharp_tokenizer fuzz_bank_reader fuzz_yaml_source)
+
+cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DKELVO_FUZZ=ON -DKELVO_TESTS=OFF >/dev/null || exit 2
+cmake --build "$build" -j2 --target "${targets[@]}" || exit 2
+
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
+failed=()
+for t in "${targets[@]}"; do
+  work="$build/corpus/$t"
+  artifacts="$build/artifacts/$t"
+  mkdir -p "$work" "$artifacts"
+  dict=()
+  [ -f "fuzz/dict/$t.dict" ] && dict=(-dict="fuzz/dict/$t.dict")
+  echo "== $t: ${seconds}s"
+  if ! "$build/fuzz/$t" "$work" "fuzz/corpus/$t" "${dict[@]}" \
+        -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        -artifact_prefix="$artifacts/" -print_final_stats=1 2>"$build/$t.log"; then
+    failed+=("$t")
+    echo "   FOUND something: see $build/$t.log and $artifacts/"
+  fi
+  grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb|#[0-9]+ +DONE)' "$build/$t.log" | sed 's/^/   /'
+done
+
+if [ ${#failed[@]} -ne 0 ]; then
+  echo "Findings in: ${failed[*]}"
+  exit 1
+fi
+echo "No findings."
