@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
@@ -108,6 +109,13 @@ void BankDatabase::open()
         failOpen(failure);
     }
     m_connected = true;
+    const QVariant handle = connection().driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        m_handle = *static_cast<sqlite3 *const *>(handle.constData());
+    if (!m_handle) {
+        close();
+        failOpen(QStringLiteral("the SQLite driver gives no handle to its connection"));
+    }
 }
 
 void BankDatabase::close()
@@ -124,6 +132,7 @@ void BankDatabase::close()
     }
     QSqlDatabase::removeDatabase(m_connectionName);
     m_connected = false;
+    m_handle = nullptr;
 }
 
 QSqlDatabase BankDatabase::connection() const

@@ -4,6 +4,8 @@
 #include <QString>
 #include <vector>
 
+struct sqlite3;
+
 // The bank file, opened read-only through Qt SQL's SQLite driver. Opening never
 // creates a file and nothing is ever written through the connection.
 //
@@ -42,6 +44,8 @@ public:
     bool connected() const { return m_connected; }
 
     QSqlDatabase connection() const;     // valid while connected
+    // The SQLite connection under it, for reads on the hot path; null while not connected.
+    sqlite3 *nativeHandle() const { return m_handle; }
     QString connectionName() const { return m_connectionName; }
 
     void attach(Client *client);
@@ -53,5 +57,6 @@ private:
     QString m_connectionName;
     QString m_fileName;
     bool m_connected = false;
+    sqlite3 *m_handle = nullptr;
     std::vector<Client *> m_clients;
 };

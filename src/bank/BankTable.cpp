@@ -6,6 +6,8 @@
 
 #include <QSqlError>
 
+#include <sqlite3.h>
+
 namespace {
 
 QString quoteIdentifier(const QString &name)
@@ -18,6 +20,33 @@ QString quoteIdentifier(const QString &name)
 bool containsName(const QStringList &names, const QString &name)
 {
     return names.contains(name, Qt::CaseInsensitive);   // SQLite names ignore case
+}
+
+// The reason of a failed SQLite call, worded as sqlErrorReason() words Qt's errors.
+QString sqliteReason(sqlite3 *db, int code)
+{
+    return QStringLiteral("%1 (SQLite code %2)").arg(QString::fromUtf8(sqlite3_errmsg(db))).arg(code);
+}
+
+// A column of the statement's current row, as Qt's SQLite driver presents it, so that a
+// located row reads exactly like a walked one.
+QVariant columnValue(sqlite3_stmt *statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(statement, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(statement, column));
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, column)),
+                                   sqlite3_column_bytes(statement, column)));
+    default: {
+        const auto *text = static_cast<const QChar *>(sqlite3_column_text16(statement, column));
+        return QVariant(QString(text, sqlite3_column_bytes16(statement, column) / int(sizeof(QChar))));
+    }
+    }
 }
 
 } // namespace
@@ -43,7 +72,8 @@ void BankTable::fail(const QString &what, const QString &detail) const
 void BankTable::releaseStatements() noexcept
 {
     m_walk.reset();
-    m_lookup.reset();
+    sqlite3_finalize(m_lookup);
+    m_lookup = nullptr;
     m_lookupColumn.clear();
     m_row.clear();
     m_active = false;
@@ -236,32 +266,49 @@ BankField BankTable::field(int position) const
 
 bool BankTable::locate(const QString &keyColumn, int key)
 {
-    const QString what = QStringLiteral("look up %1 %2 in").arg(keyColumn).arg(key);
-    requireActive(what);
-    if (!containsName(m_columns, keyColumn))
-        fail(what, QStringLiteral("'%1' is not one of its columns").arg(keyColumn));
-
-    // On the hot path (every question shown, every row of the review grid): prepare once.
+    // On the hot path (every question shown, every row of the review grid): the message is
+    // made only when it is needed, the statement prepared once.
+    const auto what = [&] { return QStringLiteral("look up %1 %2 in").arg(keyColumn).arg(key); };
+    if (!m_active)
+        requireActive(what());
+    sqlite3 *db = m_database.nativeHandle();
     if (!m_lookup || m_lookupColumn != keyColumn) {
-        m_lookup = std::make_unique<QSqlQuery>(m_database.connection());
-        m_lookup->setForwardOnly(true);
-        const QString sql = m_selectSql
-                            + QStringLiteral(" WHERE %1 = ? ORDER BY %2 LIMIT 1").arg(quoteIdentifier(keyColumn), m_rowIdName);
-        if (!m_lookup->prepare(sql)) {
-            const QString reason = sqlErrorReason(m_lookup->lastError());
-            m_lookup.reset();
-            fail(what, reason);
+        if (!containsName(m_columns, keyColumn))
+            fail(what(), QStringLiteral("'%1' is not one of its columns").arg(keyColumn));
+        sqlite3_finalize(m_lookup);
+        m_lookup = nullptr;
+        m_lookupColumn.clear();
+        const QByteArray sql = (m_selectSql
+                                + QStringLiteral(" WHERE %1 = ? ORDER BY %2 LIMIT 1").arg(quoteIdentifier(keyColumn), m_rowIdName))
+                                   .toUtf8();
+        const int prepared = sqlite3_prepare_v3(db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &m_lookup,
+                                                nullptr);
+        if (prepared != SQLITE_OK) {
+            sqlite3_finalize(m_lookup);
+            m_lookup = nullptr;
+            fail(what(), sqliteReason(db, prepared));
         }
         m_lookupColumn = keyColumn;
     }
-    m_lookup->bindValue(0, key);
-    if (!m_lookup->exec())
-        fail(what, sqlErrorReason(m_lookup->lastError()));
 
-    // A miss leaves the current row as it was.
-    if (!fetchRow(*m_lookup, what))
-        return false;
-    m_lookup->finish();
+    sqlite3_bind_int(m_lookup, 1, key);
+    const int stepped = sqlite3_step(m_lookup);
+    if (stepped == SQLITE_DONE) {
+        sqlite3_reset(m_lookup);
+        return false;   // a miss leaves the current row as it was
+    }
+    if (stepped != SQLITE_ROW) {
+        sqlite3_reset(m_lookup);
+        fail(what(), sqliteReason(db, stepped));
+    }
+    QVariantList row;
+    row.reserve(m_columns.size());
+    for (int i = 0; i < m_columns.size(); ++i)
+        row << columnValue(m_lookup, i);
+    m_rowId = sqlite3_column_int64(m_lookup, int(m_columns.size()));
+    m_row = row;
+    m_eof = false;
+    sqlite3_reset(m_lookup);   // the row is copied: hold no read lock between lookups
     m_continueAfterRow = true;
     return true;
 }

@@ -9,6 +9,8 @@
 #include <QVariantList>
 #include <memory>
 
+struct sqlite3_stmt;
+
 // A table of the bank, read in its stored order (SQLite's rowid order), its columns
 // presented at the declared positions.
 class BankTable : private BankDatabase::Client
@@ -65,6 +67,8 @@ private:
     bool m_walkIsContinuation = false;
     bool m_continueAfterRow = false;
     std::unique_ptr<QSqlQuery> m_walk;
-    std::unique_ptr<QSqlQuery> m_lookup;
+    // The lookup runs on SQLite directly: the review grid looks up every question of a test,
+    // and Qt's work per statement would be most of the cost.
+    sqlite3_stmt *m_lookup = nullptr;
     QString m_lookupColumn;
 };
