@@ -2,12 +2,9 @@
 
 #include "WinColor.h"
 
-CSharpHighlighter::CSharpHighlighter(QTextDocument *document)
-    : QSyntaxHighlighter(document)
-{
-}
+namespace {
 
-QTextCharFormat CSharpHighlighter::formatFor(CSharpTokenKind kind) const
+QTextCharFormat makeFormat(CSharpTokenKind kind)
 {
     QTextCharFormat f;
     f.setBackground(Qt::white);
@@ -49,12 +46,26 @@ QTextCharFormat CSharpHighlighter::formatFor(CSharpTokenKind kind) const
     return f;
 }
 
+} // namespace
+
+CSharpHighlighter::CSharpHighlighter(QTextDocument *document)
+    : QSyntaxHighlighter(document)
+{
+    for (int kind = 0; kind <= int(CSharpTokenKind::Url); ++kind)
+        m_formats[kind] = makeFormat(CSharpTokenKind(kind));
+}
+
+QTextCharFormat CSharpHighlighter::formatFor(CSharpTokenKind kind) const
+{
+    return m_formats[int(kind)];
+}
+
 void CSharpHighlighter::highlightBlock(const QString &text)
 {
     CSharpLineState state = previousBlockState() == int(CSharpLineState::InBlockComment)
                                 ? CSharpLineState::InBlockComment
                                 : CSharpLineState::Normal;
     for (const CSharpToken &token : tokenizeCSharpLine(text, state))
-        setFormat(token.start, token.length, formatFor(token.kind));
+        setFormat(token.start, token.length, m_formats[int(token.kind)]);
     setCurrentBlockState(int(state));
 }

@@ -17,4 +17,9 @@ public:
 
 protected:
     void highlightBlock(const QString &text) override;
+
+private:
+    // One format per token kind, made once: a question of 1,000 lines has tens of thousands
+    // of tokens, and building a format for each was most of the colouring's cost.
+    QTextCharFormat m_formats[int(CSharpTokenKind::Url) + 1];
 };
