@@ -1,0 +1,255 @@
+// kelvo-bench: measures the program against its own references in one run and prints one
+// table. Runs offscreen (it sets QT_QPA_PLATFORM=offscreen for itself and its children).
+//   kelvo-bench [--only startup,memory,starttest,next,review,tokenizer]   a subset of the rows
+//   kelvo-bench --write-bank FILE                                        writes the bank only
+// Exit status 0 when every figure holds its target, 1 when one misses, 2 when a
+// measurement could not be made.
+#include "BankGenerator.h"
+#include "ChildProgram.h"
+#include "Fonts.h"
+#include "ResultTable.h"
+#include "Samples.h"
+#include "SqliteReference.h"
+#include "TextLines.h"
+#include "TokenizerBench.h"
+#include "WindowBench.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+constexpr int kStartupRuns = 11;
+constexpr int kMoves = 200;
+constexpr double kMiB = 1024.0;
+
+void say(const QString &line)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(line));
+}
+
+struct Run
+{
+    QString binDir;
+    QString bankFolder;
+    QString bankPath;
+    BenchBankLayout layout;
+    ResultTable table;
+    QStringList problems;
+};
+
+struct StartupFigures
+{
+    Samples program;
+    Samples emptyWindow;
+    Samples emptyResidentKiB;
+};
+
+// Both child programs, alternately; one unmeasured run each first fills the page cache.
+std::optional<StartupFigures> measureStartup(Run &run)
+{
+    const QString program = run.binDir + QStringLiteral("/kelvo-bench-startup");
+    const QString empty = run.binDir + QStringLiteral("/kelvo-bench-empty-window");
+    if (!QFileInfo::exists(run.binDir + QStringLiteral("/db.abs"))) {
+        run.problems << QStringLiteral("the sample bank %1/db.abs is missing: build the sample_bank target").arg(run.binDir);
+        return std::nullopt;
+    }
+    say(QStringLiteral("start-up: %1 runs of each program...").arg(kStartupRuns));
+    StartupFigures figures;
+    for (int i = -1; i < kStartupRuns; ++i) {
+        const ChildRun a = runChildProgram(empty, {}, 30000);
+        const ChildRun b = runChildProgram(program, {}, 30000);
+        for (const ChildRun *child : {&a, &b})
+            if (!child->ok) {
+                run.problems << child->error;
+                return std::nullopt;
+            }
+        if (i < 0)
+            continue;
+        figures.emptyWindow.add(a.firstPaintMs);
+        figures.emptyResidentKiB.add(double(a.residentKiB));
+        figures.program.add(b.firstPaintMs);
+    }
+    return figures;
+}
+
+void startupRow(Run &run, const StartupFigures &startup)
+{
+    const double ratio = startup.program.median() / startup.emptyWindow.median();
+    run.table.add({QStringLiteral("Start-up to first paint (median of %1)").arg(kStartupRuns),
+                   formatMs(startup.program.median()),
+                   QStringLiteral("empty Qt window %1").arg(formatMs(startup.emptyWindow.median())),
+                   formatRatio(ratio), QStringLiteral("<= 1.5x"), ratio <= 1.5});
+}
+
+// A whole 5,000-question attempt run to review mode in a child process.
+void memoryRow(Run &run, const StartupFigures &startup)
+{
+    say(QStringLiteral("memory: a %1-question attempt to review mode...").arg(run.layout.largeTestSize));
+    const ChildRun attempt = runChildProgram(run.binDir + QStringLiteral("/kelvo-bench-startup"),
+                                             {QStringLiteral("--bank-dir"), run.bankFolder, QStringLiteral("--attempt"),
+                                              QString::number(run.layout.largeTestId)},
+                                             600000);
+    if (!attempt.ok) {
+        run.problems << attempt.error;
+        return;
+    }
+    const double emptyMiB = startup.emptyResidentKiB.median() / kMiB;
+    const double aboveMiB = double(attempt.residentKiB) / kMiB - emptyMiB;
+    run.table.add({QStringLiteral("Memory after a 5,000-question attempt in review mode (above the empty window)"),
+                   QStringLiteral("+%1 MiB").arg(aboveMiB, 0, 'f', 1),
+                   QStringLiteral("empty Qt window %1 MiB").arg(emptyMiB, 0, 'f', 1),
+                   formatRatio(double(attempt.residentKiB) / kMiB / emptyMiB), QStringLiteral("<= +40 MiB"),
+                   aboveMiB <= 40});
+}
+
+void startTestRow(Run &run, WindowBench &bench)
+{
+    say(QStringLiteral("StartTest on %1 questions...").arg(run.layout.largeTestSize));
+    const Samples start = bench.startTest(run.layout.largeTestId, 7);
+    Samples reference;
+    for (int i = 0; i < 7; ++i) {
+        int found = 0;
+        QString error;
+        const double ms = sqliteStartTestLookups(run.bankPath, run.layout.largeTestId, &found, &error);
+        if (ms < 0 || found != run.layout.largeTestSize) {
+            run.problems << QStringLiteral("SQLite reference: %1 (%2 ids found)").arg(error).arg(found);
+            return;
+        }
+        reference.add(ms);
+    }
+    if (start.isEmpty())
+        return;
+    const double ratio = start.median() / reference.median();
+    run.table.add({QStringLiteral("StartTest, 5,000 questions (median of 7)"), formatMs(start.median()),
+                   QStringLiteral("SQLite C API, same lookups %1").arg(formatMs(reference.median())),
+                   formatRatio(ratio), QStringLiteral("<= 50 ms and <= 2.5x"), start.median() <= 50 && ratio <= 2.5});
+}
+
+void nextRows(Run &run, WindowBench &bench)
+{
+    say(QStringLiteral("Next with save: %1 moves on each kind of question...").arg(kMoves));
+    const Samples heavy = bench.nextMoves(run.layout.heavyTestId, kMoves);
+    const Samples ordinary = bench.nextMoves(run.layout.largeTestId, kMoves);
+    if (heavy.isEmpty() || ordinary.isEmpty())
+        return;
+    run.table.add({QStringLiteral("Next with save, 1,000 lines + 20 options: median of %1").arg(kMoves),
+                   formatMs(heavy.median()), QStringLiteral("20 lines + 4 options %1").arg(formatMs(ordinary.median())),
+                   formatRatio(heavy.median() / ordinary.median()), QStringLiteral("<= 8 ms"), heavy.median() <= 8});
+    run.table.add({QStringLiteral("Next with save, 1,000 lines + 20 options: 95th percentile"),
+                   formatMs(heavy.percentile(95)),
+                   QStringLiteral("20 lines + 4 options %1").arg(formatMs(ordinary.percentile(95))),
+                   formatRatio(heavy.percentile(95) / ordinary.percentile(95)), QStringLiteral("<= 16 ms"),
+                   heavy.percentile(95) <= 16});
+}
+
+void reviewRows(Run &run, WindowBench &bench)
+{
+    say(QStringLiteral("review page..."));
+    const Samples review = bench.reviewEntries(run.layout.largeTestId, 15);
+    const Samples reviewSmall = bench.reviewEntries(run.layout.smallTestId, 15);
+    if (!review.isEmpty() && !reviewSmall.isEmpty())
+        run.table.add({QStringLiteral("Review page entered (Review), 5,000 questions: median of 15"),
+                       formatMs(review.median()), QStringLiteral("20 questions %1").arg(formatMs(reviewSmall.median())),
+                       formatRatio(review.median() / reviewSmall.median()), QStringLiteral("<= 30 ms"),
+                       review.median() <= 30});
+    const Samples ending = bench.endTestingEntries(run.layout.largeTestId, 5);
+    const Samples endingSmall = bench.endTestingEntries(run.layout.smallTestId, 5);
+    if (!ending.isEmpty() && !endingSmall.isEmpty())
+        run.table.add({QStringLiteral("Review page entered (End testing), 5,000 questions: median of 5"),
+                       formatMs(ending.median()), QStringLiteral("20 questions %1").arg(formatMs(endingSmall.median())),
+                       formatRatio(ending.median() / endingSmall.median()), QStringLiteral("<= 30 ms"),
+                       ending.median() <= 30});
+}
+
+void tokenizerRow(Run &run)
+{
+    say(QStringLiteral("tokenizer..."));
+    const QStringList lines = splitTextLines(generateCSharpCode(200000, 7));
+    const double tokenizer = tokenizerMBps(lines, 5);
+    const double scan = characterScanMBps(lines, 5);
+    run.table.add({QStringLiteral("C# tokenizer on generated code (best of 5, 200,000 lines)"),
+                   QStringLiteral("%1 MB/s").arg(tokenizer, 0, 'f', 0),
+                   QStringLiteral("character scan %1 MB/s").arg(scan, 0, 'f', 0), formatRatio(scan / tokenizer),
+                   QStringLiteral(">= 100 MB/s"), tokenizer >= 100});
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kelvo"));
+    installFontSubstitutions();
+
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() == 3 && args.at(1) == QLatin1String("--write-bank")) {
+        QString error;
+        if (!writeBenchBank(args.at(2), BenchBankLayout(), &error)) {
+            say(QStringLiteral("kelvo-bench: ") + error);
+            return 2;
+        }
+        return 0;
+    }
+    QStringList only;
+    if (args.size() == 3 && args.at(1) == QLatin1String("--only"))
+        only = args.at(2).split(QLatin1Char(','));
+    else if (args.size() != 1) {
+        say(QStringLiteral("usage: kelvo-bench [--only startup,memory,starttest,next,review,tokenizer] | --write-bank FILE"));
+        return 2;
+    }
+    const auto selected = [&only](const char *row) { return only.isEmpty() || only.contains(QLatin1String(row)); };
+
+    QTemporaryDir folder;
+    Run run;
+    run.binDir = QCoreApplication::applicationDirPath();
+    run.bankFolder = folder.path();
+    run.bankPath = folder.filePath(QStringLiteral("db.abs"));
+    {
+        QElapsedTimer clock;
+        clock.start();
+        QString error;
+        if (!writeBenchBank(run.bankPath, run.layout, &error)) {
+            say(QStringLiteral("kelvo-bench: cannot write the benchmark bank: ") + error);
+            return 2;
+        }
+        say(QStringLiteral("bench bank: %1 MB written in %2 s (%3 ordinary questions, %4 with 1,000 lines and 20 options)")
+                .arg(double(QFileInfo(run.bankPath).size()) / 1e6, 0, 'f', 1)
+                .arg(double(clock.elapsed()) / 1000, 0, 'f', 1)
+                .arg(run.layout.largeTestSize + run.layout.smallTestSize)
+                .arg(run.layout.heavyTestSize));
+    }
+
+    if (selected("startup") || selected("memory")) {
+        const std::optional<StartupFigures> startup = measureStartup(run);
+        if (startup && selected("startup"))
+            startupRow(run, *startup);
+        if (startup && selected("memory"))
+            memoryRow(run, *startup);
+    }
+    if (selected("starttest") || selected("next") || selected("review")) {
+        WindowBench bench(run.bankFolder);
+        if (selected("starttest"))
+            startTestRow(run, bench);
+        if (selected("next"))
+            nextRows(run, bench);
+        if (selected("review"))
+            reviewRows(run, bench);
+        run.problems << bench.errors;
+    }
+    if (selected("tokenizer"))
+        tokenizerRow(run);
+
+    std::fputs(qPrintable(run.table.text()), stdout);
+    for (const QString &problem : run.problems)
+        std::printf("problem: %s\n", qPrintable(problem));
+    if (!run.problems.isEmpty())
+        return 2;
+    return run.table.allPass() ? 0 : 1;
+}
