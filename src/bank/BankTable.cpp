@@ -52,7 +52,11 @@ QVariant columnValue(sqlite3_stmt *statement, int column)
 } // namespace
 
 BankTable::BankTable(BankDatabase &database, const QString &tableName, const QStringList &columns)
-    : m_database(database), m_tableName(tableName), m_columns(columns)
+    : m_database(database), m_tableName(tableName), m_columns(columns),
+      m_idPosition(int(columns.indexOf(QStringLiteral("id")))),
+      m_rowNoun(tableName == BankSettings::questionsTable() ? QStringLiteral("question")
+                : tableName == BankSettings::testTable()    ? QStringLiteral("test")
+                                                             : QStringLiteral("id"))
 {
     m_database.attach(this);
 }
@@ -241,15 +245,8 @@ bool BankTable::eof() const
 
 QString BankTable::rowKey() const
 {
-    const int idPosition = m_columns.indexOf(QStringLiteral("id"));
-    if (idPosition >= 0 && idPosition < m_row.size() && !m_row.at(idPosition).isNull()) {
-        QString noun = QStringLiteral("id");
-        if (m_tableName == BankSettings::questionsTable())
-            noun = QStringLiteral("question");
-        else if (m_tableName == BankSettings::testTable())
-            noun = QStringLiteral("test");
-        return noun + QLatin1Char(' ') + m_row.at(idPosition).toString();
-    }
+    if (m_idPosition >= 0 && m_idPosition < m_row.size() && !m_row.at(m_idPosition).isNull())
+        return m_rowNoun + QLatin1Char(' ') + m_row.at(m_idPosition).toString();
     return QStringLiteral("rowid %1").arg(m_rowId);
 }
 
