@@ -130,17 +130,6 @@ void ReviewGrid::checkCell(int col, int row, bool headingAllowed) const
     }
 }
 
-QTableWidgetItem *ReviewGrid::cellItem(int col, int row)
-{
-    QTableWidgetItem *it = item(row - 1, col);
-    if (!it) {
-        it = new QTableWidgetItem;
-        it->setFlags(kCellFlags);
-        setItem(row - 1, col, it);
-    }
-    return it;
-}
-
 QString ReviewGrid::cellText(int col, int row) const
 {
     checkCell(col, row, true);
@@ -155,10 +144,17 @@ QString ReviewGrid::cellText(int col, int row) const
 void ReviewGrid::setCellText(int col, int row, const QString &text)
 {
     checkCell(col, row, true);
-    if (row == 0)
+    if (row == 0) {
         setColumnHeading(col, text);
-    else
-        cellItem(col, row)->setText(text);
+    } else if (QTableWidgetItem *it = item(row - 1, col)) {
+        it->setText(text);
+    } else {
+        // A new cell gets its text before it joins the table: one change for the model, not two
+        // (a test of thousands of questions fills thousands of rows at its start).
+        it = new QTableWidgetItem(text);
+        it->setFlags(kCellFlags);
+        setItem(row - 1, col, it);
+    }
 }
 
 void ReviewGrid::setCheckBox(QTableWidgetItem *item, bool state)
@@ -170,7 +166,14 @@ void ReviewGrid::setCheckBox(QTableWidgetItem *item, bool state)
 void ReviewGrid::addCheckBox(int col, int row, bool state)
 {
     checkCell(col, row, false);
-    setCheckBox(cellItem(col, row), state);
+    if (QTableWidgetItem *it = item(row - 1, col)) {
+        setCheckBox(it, state);
+        return;
+    }
+    auto *it = new QTableWidgetItem;
+    it->setFlags(kCellFlags);
+    setCheckBox(it, state);
+    setItem(row - 1, col, it);
 }
 
 bool ReviewGrid::hasCheckBox(int col, int row) const

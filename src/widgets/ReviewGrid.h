@@ -60,7 +60,6 @@ protected:
 private:
     enum class SortKind { Text, Number, CheckBox };
     void checkCell(int col, int row, bool headingAllowed) const;
-    QTableWidgetItem *cellItem(int col, int row);   // data row, created when missing
     void setCheckBox(QTableWidgetItem *item, bool state);
     SortKind sortKind(int col) const;
     void stretchColumn1();
