@@ -120,7 +120,9 @@ void CodeViewer::paintGutter(QPaintEvent *event)
     for (const GutterLine &line : gutterLines()) {
         if (!line.rect.intersects(event->rect()))
             continue;
+        // Top-aligned: the last block is taller by the document's bottom margin, and a
+        // centred number would sit lower than its line.
         painter.drawText(line.rect.adjusted(kGutterLeft, 0, -kGutterRight, 0),
-                         Qt::AlignRight | Qt::AlignVCenter, QString::number(line.number));
+                         Qt::AlignRight | Qt::AlignTop, QString::number(line.number));
     }
 }
