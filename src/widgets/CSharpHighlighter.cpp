@@ -2,6 +2,8 @@
 
 #include "WinColor.h"
 
+#include <QTextBlock>
+
 namespace {
 
 QTextCharFormat makeFormat(CSharpTokenKind kind)
@@ -60,12 +62,35 @@ QTextCharFormat CSharpHighlighter::formatFor(CSharpTokenKind kind) const
     return m_formats[int(kind)];
 }
 
+bool CSharpHighlighter::isFormatted(const QTextBlock &block) const
+{
+    const int number = block.blockNumber();
+    return number >= 0 && size_t(number) < m_formatted.size() && m_formatted[size_t(number)];
+}
+
+void CSharpHighlighter::formatBlock(const QTextBlock &block)
+{
+    if (!block.isValid() || block.document() != document() || isFormatted(block))
+        return;
+    // The block's state is already right, so the rehighlight stops after this block.
+    m_forcing = true;
+    rehighlightBlock(block);
+    m_forcing = false;
+}
+
 void CSharpHighlighter::highlightBlock(const QString &text)
 {
     CSharpLineState state = previousBlockState() == int(CSharpLineState::InBlockComment)
                                 ? CSharpLineState::InBlockComment
                                 : CSharpLineState::Normal;
-    for (const CSharpToken &token : tokenizeCSharpLine(text, state))
-        setFormat(token.start, token.length, m_formats[int(token.kind)]);
+    const std::vector<CSharpToken> tokens = tokenizeCSharpLine(text, state);
+    const int number = currentBlock().blockNumber();
+    const bool colour = m_forcing || number < m_eagerBlocks;
+    if (colour)
+        for (const CSharpToken &token : tokens)
+            setFormat(token.start, token.length, m_formats[int(token.kind)]);
+    if (size_t(number) >= m_formatted.size())
+        m_formatted.resize(size_t(number) + 1);
+    m_formatted[size_t(number)] = colour;
     setCurrentBlockState(int(state));
 }

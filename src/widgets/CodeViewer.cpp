@@ -7,12 +7,14 @@
 #include "WinColor.h"
 
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTextBlock>
 
 namespace {
 constexpr int kDigits = 4;
 constexpr int kGutterLeft = 3;
 constexpr int kGutterRight = 5;
+constexpr int kEagerBlocks = 100;   // more than a maximised viewer shows
 
 QFont courier13()
 {
@@ -53,6 +55,14 @@ CodeViewer::CodeViewer(QWidget *parent)
     m_gutter->setFont(courier13());
     setViewportMargins(gutterWidth(), 0, 0, 0);
     connect(this, &QPlainTextEdit::updateRequest, this, &CodeViewer::updateGutter);
+
+    // A question may hold thousands of lines and the viewer shows a few dozen: the first
+    // lines are coloured with the text, the others when they scroll into view, before
+    // they are painted.
+    // The viewer announces every scroll (by scroll bar, keyboard, mouse wheel or its own
+    // cursor) with updateRequest, before it paints.
+    m_highlighter->setEagerBlockCount(kEagerBlocks);
+    connect(this, &QPlainTextEdit::updateRequest, this, &CodeViewer::formatShownBlocks);
 }
 
 void CodeViewer::setCode(const QString &code)
@@ -62,6 +72,23 @@ void CodeViewer::setCode(const QString &code)
     QString text = splitTextLines(code).join(QLatin1Char('\n'));
     text.replace(QLatin1Char('\t'), QLatin1String("    "));
     setPlainText(text);
+    formatShownBlocks();
+}
+
+void CodeViewer::formatShownBlocks()
+{
+    // Colouring a block asks for its repaint, which announces itself again.
+    if (m_formattingShownBlocks)
+        return;
+    m_formattingShownBlocks = true;
+    const auto done = qScopeGuard([this] { m_formattingShownBlocks = false; });
+    const qreal bottom = viewport()->height();
+    const QPointF offset = contentOffset();
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+        if (blockBoundingGeometry(block).translated(offset).top() > bottom)
+            break;
+        m_highlighter->formatBlock(block);
+    }
 }
 
 QFont CodeViewer::gutterFont() const
@@ -80,6 +107,7 @@ void CodeViewer::resizeEvent(QResizeEvent *event)
     QPlainTextEdit::resizeEvent(event);
     const QRect cr = contentsRect();
     m_gutter->setGeometry(QRect(cr.left(), cr.top(), gutterWidth(), cr.height()));
+    formatShownBlocks();
 }
 
 void CodeViewer::updateGutter(const QRect &rect, int dy)

@@ -34,6 +34,9 @@ protected:
 
 private:
     void updateGutter(const QRect &rect, int dy);
+    // Colours the lines in view that are not coloured yet (see CSharpHighlighter).
+    void formatShownBlocks();
     LineNumberGutter *m_gutter;
     CSharpHighlighter *m_highlighter;
+    bool m_formattingShownBlocks = false;
 };
