@@ -64,7 +64,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelvo"));
-    QApplication::setWindowIcon(QIcon(Glyphs::appIcon(256)));
+    QApplication::setWindowIcon(Glyphs::appIcon());
     installFontSubstitutions();
 
     QString executable = QCoreApplication::applicationFilePath();

@@ -13,7 +13,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelvo"));
-    QApplication::setWindowIcon(QIcon(Glyphs::appIcon(256)));
+    QApplication::setWindowIcon(Glyphs::appIcon());
     installFontSubstitutions();
 
     // applicationFilePath() resolves links, so the bank is found beside the real program.

@@ -21,7 +21,7 @@ void Form1Layout::setupUi(QWidget *Form1)
                           | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     Form1->setFixedSize(318, 236);
     Form1->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
-    Form1->setWindowIcon(QIcon(Glyphs::appIcon(48)));
+    Form1->setWindowIcon(Glyphs::appIcon());
 
     auto *layout = new QVBoxLayout(Form1);
     layout->setContentsMargins(0, 0, 0, 0);

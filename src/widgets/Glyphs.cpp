@@ -1,7 +1,9 @@
 #include "Glyphs.h"
 
+#include "AppIconEngine.h"
 #include "WinColor.h"
 
+#include <QIcon>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -178,35 +180,9 @@ QPixmap greyed(const QPixmap &pixmap)
     return result;
 }
 
-QPixmap appIcon(int size)
+QIcon appIcon()
 {
-    QPixmap pm = blank(size);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    const qreal s = size;
-    const QRectF box(s * 0.03, s * 0.03, s * 0.94, s * 0.94);
-    QLinearGradient g(box.topLeft(), box.bottomLeft());
-    g.setColorAt(0, QColor(0x3C, 0x7D, 0xE0));
-    g.setColorAt(1, QColor(0x1A, 0x3E, 0x8C));
-    p.setPen(Qt::NoPen);
-    p.setBrush(g);
-    p.drawRoundedRect(box, s * 0.18, s * 0.18);
-
-    // A tick in the upper left, "C#" below right.
-    QPen tickPen(QColor(0x7C, 0xE0, 0x6A), qMax(1.5, s * 0.09), Qt::SolidLine, Qt::RoundCap,
-                 Qt::RoundJoin);
-    p.setPen(tickPen);
-    p.setBrush(Qt::NoBrush);
-    p.drawPolyline(QPolygonF({{s * 0.16, s * 0.30}, {s * 0.28, s * 0.42}, {s * 0.48, s * 0.16}}));
-
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setBold(true);
-    f.setPixelSize(qMax(6, int(s * 0.42)));
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRectF(s * 0.08, s * 0.42, s * 0.86, s * 0.52), Qt::AlignCenter, QStringLiteral("C#"));
-    return pm;
+    return QIcon(new AppIconEngine);
 }
 
 } // namespace Glyphs

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
 #include <QPixmap>
 
 // The program's 16 x 16 pictures, drawn in code.
@@ -14,5 +15,5 @@ QPixmap reviewWindow();                   // a window with a blue title bar and 
 QPixmap tick();                           // a green tick (0x008000) on transparent
 QPixmap cross();                          // a red cross (0x0000FF in Windows order: pure red) on transparent
 QPixmap greyed(const QPixmap &pixmap);    // the disabled-state copy
-QPixmap appIcon(int size);                // the program's icon
+QIcon appIcon();                          // the program's icon
 }

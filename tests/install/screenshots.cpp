@@ -146,7 +146,7 @@ int main(int argc, char *argv[])
 
     // The same start-up as the program's entry; the bank is looked for beside BANK_DIR/kelvo.
     QApplication::setApplicationName(QStringLiteral("Kelvo"));
-    QApplication::setWindowIcon(QIcon(Glyphs::appIcon(256)));
+    QApplication::setWindowIcon(Glyphs::appIcon());
     installFontSubstitutions();
     TForm1 mainWindow(bankDir + QStringLiteral("/kelvo"));
     Form1 = &mainWindow;
