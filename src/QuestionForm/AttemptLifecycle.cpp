@@ -30,6 +30,7 @@ void TForm2::LoadQuestionIds(int testId)
 
 void TForm2::StartTest(int testId)
 {
+    ensureLaidOut();
     TestInProgress = true;
     CurrentQuestion = 1;
     LoadQuestionIds(testId);

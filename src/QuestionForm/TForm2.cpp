@@ -107,8 +107,20 @@ void TForm2::closeEvent(QCloseEvent *event)
         event->accept();
 }
 
+void TForm2::ensureLaidOut()
+{
+    // A window never shown has no sizes yet. They are computed once, when first needed
+    // (an attempt reads the answer panel's width before the window is shown), rather
+    // than while the program starts.
+    if (m_laidOut)
+        return;
+    m_laidOut = true;
+    realizeLayout(this);
+}
+
 void TForm2::showEvent(QShowEvent *event)
 {
+    m_laidOut = true;   // shown: Qt lays it out
     QDialog::showEvent(event);
     if (const QScreen *screen = this->screen()) {
         QRect frame = frameGeometry();

@@ -70,8 +70,10 @@ private:
     void setFeedbackLinks(const QString &questionId);
     void setSummaryLabel(QLabel *label, const QString &text);
     void connectHandlers();
+    void ensureLaidOut();
 
     TForm1 *m_owner;
+    bool m_laidOut = false;   // sizes computed (shown once, really or off the screen)
     bool m_sheetUnusable = false;
     QString m_shownQuestionId;   // for messages about the shown question
 };

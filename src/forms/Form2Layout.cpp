@@ -106,6 +106,9 @@ void Form2Layout::setupUi(QDialog *Form2)
     // ---- The question page -------------------------------------------------------------
     tshQuestion = new QWidget;
     tshQuestion->setObjectName(QStringLiteral("tshQuestion"));
+    // Each page joins the page control before its controls are made, so that they take
+    // the page control's styling as they are made instead of being restyled all at once.
+    RzPageControl1->addTab(tshQuestion, QString());
     fillBackground(tshQuestion, pageColor);
     auto *questionLayout = new QVBoxLayout(tshQuestion);
     questionLayout->setContentsMargins(0, 0, 0, 0);
@@ -225,11 +228,10 @@ void Form2Layout::setupUi(QDialog *Form2)
     btnClose = makeButton(RzPanel1, "btnClose", QStringLiteral("Close"), Glyphs::doorExit());
     RzPanel1->place(btnClose, QRect(792, 4, 113, 25), kBarWidth, true);
 
-    RzPageControl1->addTab(tshQuestion, QString());
-
     // ---- The review page ---------------------------------------------------------------
     tshReview = new QWidget;
     tshReview->setObjectName(QStringLiteral("tshReview"));
+    RzPageControl1->addTab(tshReview, QStringLiteral("Review"));
     fillBackground(tshReview, pageColor);
     auto *reviewLayout = new QVBoxLayout(tshReview);
     reviewLayout->setContentsMargins(0, 0, 0, 0);
@@ -292,7 +294,6 @@ void Form2Layout::setupUi(QDialog *Form2)
     RzBitBtn5 = makeButton(RzPanel4, "RzBitBtn5", QStringLiteral("Close"), Glyphs::doorExit());
     RzPanel4->place(RzBitBtn5, QRect(769, 4, 137, 25), kBarWidth, true);
 
-    RzPageControl1->addTab(tshReview, QStringLiteral("Review"));
     RzPageControl1->setCurrentIndex(0);
 
     // Keyboard order: on the question page the button bar, then the code and the answers,
@@ -302,8 +303,6 @@ void Form2Layout::setupUi(QDialog *Form2)
                               AdvStringGrid1, RzBitBtn2, RzBitBtn5};
     for (size_t i = 1; i < sizeof order / sizeof order[0]; ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
-
-    realizeLayout(Form2);
 }
 
 void Form2Layout::realizeLayout(QWidget *window)

@@ -68,6 +68,7 @@ public:
 
     void setupUi(QDialog *Form2);
 
-    // Lays out every widget of a window that has not been shown yet.
+    // Lays out every widget of a window that has not been shown yet (setupUi leaves that
+    // to the window's first need for sizes).
     static void realizeLayout(QWidget *window);
 };

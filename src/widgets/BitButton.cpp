@@ -26,6 +26,12 @@ void BitButton::setColors(const QColor &face, const QColor &highlight, const QCo
 {
     // Face, a hot-track frame under the mouse, the highlight colour while pressed or
     // focused. The font is the form's and is left alone.
+    if (m_styled && face == m_face && highlight == m_highlight && hotTrack == m_hotTrack)
+        return;   // parsing a style sheet again costs time and changes nothing
+    m_styled = true;
+    m_face = face;
+    m_highlight = highlight;
+    m_hotTrack = hotTrack;
     const QString border = face.darker(160).name();
     setStyleSheet(QStringLiteral(
         "BitButton { background: %1; border: 1px solid %4; border-radius: 2px;"

@@ -13,4 +13,8 @@ public:
 
     void setGlyph(const QPixmap &glyph);       // also makes the greyed copy
     void setColors(const QColor &face, const QColor &highlight, const QColor &hotTrack);
+
+private:
+    bool m_styled = false;
+    QColor m_face, m_highlight, m_hotTrack;
 };

@@ -24,6 +24,7 @@ private slots:
     void controls();
     void windowAsCreated();
     void questionPageStack();
+    void attemptStartedOnShownWindowKeepsItShown();
     void everyFocusableControlHasAName();
 };
 
@@ -131,6 +132,26 @@ void TestLayout::questionPageStack()
     QTRY_COMPARE(f.memoQuestion->height(), memoHeight - f.RzSizePanel1->height());
     QCOMPARE(f.RzSizePanel1->height(), 96);
     QCOMPARE(f.RzSizePanel1->geometry().bottom() + 1, f.RzPanel1->y());
+    f.CloseAllowed = true;
+    f.close();
+}
+
+void TestLayout::attemptStartedOnShownWindowKeepsItShown()
+{
+    // An attempt lays out a window that was never shown by showing it off the screen and
+    // hiding it again; a window already on the screen must be left as it is.
+    FixtureQuestion q;
+    q.id = 1;
+    q.answers = QStringLiteral("# one<%RA%>\n# two");
+    UiHarness ui(oneTestBank({q}));
+    TForm2 &f = ui.question();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    ui.start(1);
+    QVERIFY(f.isVisible());
+    QVERIFY(!f.testAttribute(Qt::WA_DontShowOnScreen));
+    QCOMPARE(f.strhComp.count(), 2);
+    QVERIFY(f.pnlAnswers->width() > 400);
     f.CloseAllowed = true;
     f.close();
 }
