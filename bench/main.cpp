@@ -41,6 +41,7 @@ struct Run
     BenchBankLayout layout;
     ResultTable table;
     QStringList problems;
+    QStringList notes;   // printed below the table
 };
 
 struct StartupFigures
@@ -48,6 +49,7 @@ struct StartupFigures
     Samples program;
     Samples emptyWindow;
     Samples emptyResidentKiB;
+    Samples mainWindowOnly;   // for comparison: start-up without the question window
 };
 
 // Both child programs, alternately; one unmeasured run each first fills the page cache.
@@ -64,7 +66,8 @@ std::optional<StartupFigures> measureStartup(Run &run)
     for (int i = -1; i < kStartupRuns; ++i) {
         const ChildRun a = runChildProgram(empty, {}, 30000);
         const ChildRun b = runChildProgram(program, {}, 30000);
-        for (const ChildRun *child : {&a, &b})
+        const ChildRun c = runChildProgram(program, {QStringLiteral("--main-window-only")}, 30000);
+        for (const ChildRun *child : {&a, &b, &c})
             if (!child->ok) {
                 run.problems << child->error;
                 return std::nullopt;
@@ -74,6 +77,7 @@ std::optional<StartupFigures> measureStartup(Run &run)
         figures.emptyWindow.add(a.firstPaintMs);
         figures.emptyResidentKiB.add(double(a.residentKiB));
         figures.program.add(b.firstPaintMs);
+        figures.mainWindowOnly.add(c.firstPaintMs);
     }
     return figures;
 }
@@ -85,6 +89,10 @@ void startupRow(Run &run, const StartupFigures &startup)
                    formatMs(startup.program.median()),
                    QStringLiteral("empty Qt window %1").arg(formatMs(startup.emptyWindow.median())),
                    formatRatio(ratio), QStringLiteral("<= 1.5x"), ratio <= 1.5});
+    run.notes << QStringLiteral("For comparison (no target): the main window alone, without the question window that "
+                                "start-up creates before the event loop, paints after %1 (%2 the empty window).")
+                     .arg(formatMs(startup.mainWindowOnly.median()),
+                          formatRatio(startup.mainWindowOnly.median() / startup.emptyWindow.median()));
 }
 
 // A whole 5,000-question attempt run to review mode in a child process.
@@ -247,6 +255,8 @@ int main(int argc, char *argv[])
         tokenizerRow(run);
 
     std::fputs(qPrintable(run.table.text()), stdout);
+    for (const QString &note : run.notes)
+        std::printf("%s\n", qPrintable(note));
     for (const QString &problem : run.problems)
         std::printf("problem: %s\n", qPrintable(problem));
     if (!run.problems.isEmpty())

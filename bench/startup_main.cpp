@@ -3,8 +3,9 @@
 // has painted. With --attempt ID it then runs that test the way a user does (every
 // question shown, an option chosen on every other one, Next through to the end, then
 // "End testing") and prints its resident set in review mode; otherwise right away.
-//   kelvo-bench-startup [--bank-dir DIR] [--attempt TEST_ID]
-// --bank-dir reads DIR/db.abs as if the program lived in DIR.
+//   kelvo-bench-startup [--bank-dir DIR] [--attempt TEST_ID] [--main-window-only]
+// --bank-dir reads DIR/db.abs as if the program lived in DIR. --main-window-only leaves
+// out the question window, to show what the main window alone costs.
 #include "ErrorReporter.h"
 #include "FirstPaintProbe.h"
 #include "Fonts.h"
@@ -69,12 +70,15 @@ int main(int argc, char *argv[])
 
     QString executable = QCoreApplication::applicationFilePath();
     int attemptTestId = 0;
+    bool mainWindowOnly = false;
     const QStringList args = QCoreApplication::arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args.at(i) == QLatin1String("--bank-dir"))
-            executable = args.at(i + 1) + QStringLiteral("/kelvo");
-        else if (args.at(i) == QLatin1String("--attempt"))
-            attemptTestId = args.at(i + 1).toInt();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--main-window-only"))
+            mainWindowOnly = true;
+        else if (args.at(i) == QLatin1String("--bank-dir") && i + 1 < args.size())
+            executable = args.at(++i) + QStringLiteral("/kelvo");
+        else if (args.at(i) == QLatin1String("--attempt") && i + 1 < args.size())
+            attemptTestId = args.at(++i).toInt();
     }
     // A message box would wait for a click that never comes: errors end the run instead.
     ErrorReporter::setSink([](const QString &message) {
@@ -84,6 +88,16 @@ int main(int argc, char *argv[])
 
     TForm1 mainWindow(executable);
     Form1 = &mainWindow;
+    if (mainWindowOnly) {
+        new FirstPaintProbe(&mainWindow, [] {
+            printChildLine("first-paint");
+            printResidentAndQuit();
+        });
+        mainWindow.show();
+        const int status = QApplication::exec();
+        Form1 = nullptr;
+        return status;
+    }
     TForm2 questionWindow(&mainWindow);
     Form2 = &questionWindow;
 
