@@ -46,6 +46,8 @@ void AppIconEngine::paint(QPainter *painter, const QRect &rect, QIcon::Mode, QIc
 
 QPixmap AppIconEngine::pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state)
 {
+    if (size.isEmpty())
+        return QPixmap();
     const QString cacheKey = QStringLiteral("kelvo-app-icon-%1x%2").arg(size.width()).arg(size.height());
     QPixmap pm;
     if (QPixmapCache::find(cacheKey, &pm))
