@@ -5,7 +5,6 @@
 
 #include <QIcon>
 #include <QImage>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
