@@ -10,10 +10,12 @@
 #include <QFileInfo>
 #include <QThreadPool>
 
+#include <algorithm>
+
 namespace {
 
 const char *const kVerifyHelp =
-    "Usage: kelvo-bank verify SOURCE.yaml [--jobs N] [--verbose]\n"
+    "Usage: kelvo-bank verify SOURCE.yaml [--jobs N] [--strict] [--verbose]\n"
     "\n"
     "Proves each question's verify: block with the C# 2.0 compiler (Debian's\n"
     "mono-mcs, run as mcs -langversion:ISO-2) and, where the block says what the\n"
@@ -26,6 +28,7 @@ const char *const kVerifyHelp =
     "\n"
     "Options:\n"
     "  -j, --jobs N   compile N questions at a time (default 1)\n"
+    "  --strict       a question without a verify block is a finding too\n"
     "  -v, --verbose  print a summary line (on stderr)\n"
     "  -h, --help     show this help\n"
     "\n"
@@ -47,7 +50,8 @@ int runVerify(const QStringList &arguments)
     const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption verboseOption(QStringList{QStringLiteral("v"), QStringLiteral("verbose")});
     const QCommandLineOption jobsOption(QStringList{QStringLiteral("j"), QStringLiteral("jobs")}, QString(), QStringLiteral("N"));
-    parser.addOptions({helpOption, verboseOption, jobsOption});
+    const QCommandLineOption strictOption(QStringLiteral("strict"));
+    parser.addOptions({helpOption, verboseOption, jobsOption, strictOption});
     if (!parser.parse(QStringList{QStringLiteral("kelvo-bank")} + arguments))
         return usage(parser.errorText());
     if (parser.isSet(helpOption)) {
@@ -91,7 +95,12 @@ int runVerify(const QStringList &arguments)
     pool.waitForDone();
 
     int failed = 0;
-    for (const Finding &f : source.errors)
+    std::vector<Finding> unreadable = source.errors;
+    if (parser.isSet(strictOption))
+        unreadable.insert(unreadable.end(), source.unverified.begin(), source.unverified.end());
+    std::sort(unreadable.begin(), unreadable.end(),
+              [](const Finding &a, const Finding &b) { return a.mark.line < b.mark.line; });
+    for (const Finding &f : unreadable)
         printResult(f.format(path));
     for (const std::vector<Finding> &findings : results) {
         for (const Finding &f : findings)
@@ -104,5 +113,5 @@ int runVerify(const QStringList &arguments)
         printError(QStringLiteral("%1: %2 question(s): %3 verified, %4 failed, %5 without a verify block")
                        .arg(path).arg(source.questions).arg(verified).arg(failed + int(source.errors.size()))
                        .arg(source.questions - int(source.cases.size()) - int(source.errors.size())));
-    return failed > 0 || !source.errors.empty() ? ExitStatus::Problems : ExitStatus::Ok;
+    return failed > 0 || !unreadable.empty() ? ExitStatus::Problems : ExitStatus::Ok;
 }

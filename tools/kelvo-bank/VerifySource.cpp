@@ -69,8 +69,11 @@ void VerifySource::readQuestion(const YAML::Node &question)
         return;
     ++m_result.questions;
     const YAML::Node verify = question["verify"];
-    if (!verify)
+    if (!verify) {
+        m_result.unverified.push_back(Finding{Finding::Error, QStringLiteral("question \"%1\"").arg(text(question["title"])),
+                                              QStringLiteral("the question has no verify block"), markOf(question)});
         return;
+    }
     VerifyCase c;
     c.title = text(question["title"]);
     c.code = text(question["code"]);

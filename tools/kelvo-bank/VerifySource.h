@@ -18,6 +18,7 @@ public:
         std::vector<VerifyCase> cases;
         std::vector<Finding> errors;   // verify blocks that cannot be understood
         int questions = 0;             // every question, with or without a verify block
+        std::vector<Finding> unverified; // one per question without a verify block
     };
 
     // Throws KelvoError when the file cannot be read or is not YAML.
