@@ -87,6 +87,7 @@ void TestBankVerify::rules_data()
       {QStringLiteral("verify.yaml:167:7: error: question \"unknown key\": unknown key 'output' in verify (expected wrap, "
                       "main, compiles, error, prints, throws, right)")});
     q("no verify block", {});
+    q("later names only in comments, strings and own types", {});
 }
 
 void TestBankVerify::rules()
@@ -104,7 +105,7 @@ void TestBankVerify::exitStatusAndSummary()
 {
     QCOMPARE(m_run.exitCode, 1);
     QCOMPARE(m_run.err.trimmed(),
-             QStringLiteral("verify.yaml: 17 question(s): 6 verified, 10 failed, 1 without a verify block"));
+             QStringLiteral("verify.yaml: 18 question(s): 7 verified, 10 failed, 1 without a verify block"));
 
     // A source whose every block holds passes.
     QTemporaryDir dir;

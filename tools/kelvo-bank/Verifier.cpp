@@ -158,7 +158,7 @@ QList<Verifier::Option> Verifier::options(const QString &answers)
 std::vector<Finding> Verifier::verify(const VerifyCase &c) const
 {
     std::vector<Finding> findings;
-    const QString subject = QStringLiteral("question \"%1\"").arg(c.title);
+    const QString subject = VerifyCase::subjectFor(c.title);
     auto report = [&](const QString &message, const SourceMark &mark) {
         findings.push_back(Finding{Finding::Error, subject, message, mark.isValid() ? mark : c.verifyMark});
     };

@@ -23,4 +23,10 @@ struct VerifyCase
     std::optional<QString> prints;    // the exact standard output
     std::optional<QString> throws;    // the exception type that ends the program
     std::optional<QList<int>> right;  // the options the output makes right
+
+    // What a finding about the question is about: `question "TITLE"`.
+    static QString subjectFor(const QString &title)
+    {
+        return title.isEmpty() ? QStringLiteral("question without a title") : QStringLiteral("question \"%1\"").arg(title);
+    }
 };

@@ -70,7 +70,7 @@ void VerifySource::readQuestion(const YAML::Node &question)
     ++m_result.questions;
     const YAML::Node verify = question["verify"];
     if (!verify) {
-        m_result.unverified.push_back(Finding{Finding::Error, QStringLiteral("question \"%1\"").arg(text(question["title"])),
+        m_result.unverified.push_back(Finding{Finding::Error, VerifyCase::subjectFor(text(question["title"])),
                                               QStringLiteral("the question has no verify block"), markOf(question)});
         return;
     }
@@ -106,7 +106,7 @@ void VerifySource::readQuestion(const YAML::Node &question)
 
 void VerifySource::readVerify(const YAML::Node &verify, VerifyCase &c)
 {
-    const QString subject = QStringLiteral("question \"%1\"").arg(c.title);
+    const QString subject = VerifyCase::subjectFor(c.title);
     if (!verify.IsMap()) {
         error(verify, subject, QStringLiteral("'verify' must be a mapping with the keys %1").arg(kVerifyKeys.join(QStringLiteral(", "))));
         return;
