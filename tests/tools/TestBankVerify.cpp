@@ -53,33 +53,33 @@ void TestBankVerify::rules_data()
     q("compiles", {});
     q("fails with the named error", {});
     q("fails with another error than the named one",
-      {QStringLiteral("verify.yaml:31:7: error: question \"fails with another error than the named one\": the code should "
+      {QStringLiteral("verify.yaml:30:5: error: question \"fails with another error than the named one\": the code should "
                       "fail with CS0266, but the compiler reported CS0029 at line 1 of the code (Cannot implicitly convert "
                       "type `string' to `int')")});
     q("compiles though it should not",
-      {QStringLiteral("verify.yaml:41:7: error: question \"compiles though it should not\": the code should not compile, but it does")});
+      {QStringLiteral("verify.yaml:40:5: error: question \"compiles though it should not\": the code should not compile, but it does")});
     q("does not compile though it should",
       {QStringLiteral("verify.yaml:47:18: error: question \"does not compile though it should\": the code does not compile: "
                       "CS0029 at line 1 of the code: Cannot implicitly convert type `int' to `string'")});
     q("prints", {});
     q("prints something else",
-      {QStringLiteral("verify.yaml:69:7: error: question \"prints something else\": expected output \"123\\n\" but the "
+      {QStringLiteral("verify.yaml:68:5: error: question \"prints something else\": expected output \"123\\n\" but the "
                       "program printed \"33\\n\"")});
     q("uses a C# 3.0 feature",
       {QStringLiteral("verify.yaml:76:7: error: question \"uses a C# 3.0 feature\": the code uses a feature that C# 2.0 "
                       "does not have: implicitly typed local variable (CS1644)")});
     q("uses a type .NET 2.0 does not have",
-      {QStringLiteral("verify.yaml:91:7: error: question \"uses a type .NET 2.0 does not have\": the code uses HashSet (a "
+      {QStringLiteral("verify.yaml:90:5: error: question \"uses a type .NET 2.0 does not have\": the code uses HashSet (a "
                       "type of .NET 3.5), which .NET Framework 2.0 does not have")});
     q("right options match", {});
     q("right options differ from the marks",
-      {QStringLiteral("verify.yaml:113:7: error: question \"right options differ from the marks\": verify makes option(s) 2 "
+      {QStringLiteral("verify.yaml:112:5: error: question \"right options differ from the marks\": verify makes option(s) 2 "
                       "right, but the answers mark option(s) 1 with <%RA%>")});
     q("the marked option is not the output",
-      {QStringLiteral("verify.yaml:124:7: error: question \"the marked option is not the output\": the program printed "
+      {QStringLiteral("verify.yaml:123:5: error: question \"the marked option is not the output\": the program printed "
                       "\"3\\n\", which is the caption of option(s) 1, but verify makes option(s) 2 right")});
     q("loops forever",
-      {QStringLiteral("verify.yaml:133:7: error: question \"loops forever\": the program did not end within the time "
+      {QStringLiteral("verify.yaml:132:5: error: question \"loops forever\": the program did not end within the time "
                       "limit of 5 seconds")});
     q("throws", {});
     q("members run by main", {});
@@ -88,6 +88,10 @@ void TestBankVerify::rules_data()
                       "main, compiles, error, prints, throws, right)")});
     q("no verify block", {});
     q("later names only in comments, strings and own types", {});
+    q("fails with the named error and on another line",
+      {QStringLiteral("verify.yaml:204:5: error: question \"fails with the named error and on another line\": the code "
+                      "should fail with CS0266 only, but the compiler also reported CS0029 at line 3 of the code (Cannot "
+                      "implicitly convert type `int' to `string')")});
 }
 
 void TestBankVerify::rules()
@@ -105,7 +109,7 @@ void TestBankVerify::exitStatusAndSummary()
 {
     QCOMPARE(m_run.exitCode, 1);
     QCOMPARE(m_run.err.trimmed(),
-             QStringLiteral("verify.yaml: 18 question(s): 7 verified, 10 failed, 1 without a verify block"));
+             QStringLiteral("verify.yaml: 19 question(s): 7 verified, 11 failed, 1 without a verify block"));
 
     // A source whose every block holds passes.
     QTemporaryDir dir;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -250,16 +251,23 @@ std::vector<Finding> Verifier::verify(const VerifyCase &c) const
             reportHere(c.error.isEmpty() ? QStringLiteral("the code should not compile, but it does")
                                          : QStringLiteral("the code should fail with %1, but it compiles").arg(c.error));
         } else if (!c.error.isEmpty()) {
-            bool found = false;
+            // Errors on other lines than the named one mean that more of the code fails,
+            // and a question about the line that does not compile would mislead. (The
+            // compiler may follow an error with others on the same line.)
+            QSet<int> namedLines;
             for (const CompilerError &e : errors)
-                found = found || e.code == c.error;
-            if (!found) {
-                QStringList got;
-                for (const CompilerError &e : errors)
-                    got << QStringLiteral("%1 at %2 (%3)").arg(e.code, codeLineText(e), e.message);
+                if (e.code == c.error)
+                    namedLines.insert(e.line);
+            QStringList others;
+            for (const CompilerError &e : errors)
+                if (e.code != c.error && e.code != QLatin1String("CS1644") && !namedLines.contains(e.line))
+                    others << QStringLiteral("%1 at %2 (%3)").arg(e.code, codeLineText(e), e.message);
+            if (namedLines.isEmpty())
                 reportHere(QStringLiteral("the code should fail with %1, but the compiler reported %2")
-                               .arg(c.error, got.isEmpty() ? QStringLiteral("no error code") : got.join(QStringLiteral("; "))));
-            }
+                               .arg(c.error, others.isEmpty() ? QStringLiteral("no error code") : others.join(QStringLiteral("; "))));
+            else if (!others.isEmpty())
+                reportHere(QStringLiteral("the code should fail with %1 only, but the compiler also reported %2")
+                               .arg(c.error, others.join(QStringLiteral("; "))));
         }
         return findings;
     }

@@ -78,7 +78,10 @@ void VerifySource::readQuestion(const YAML::Node &question)
     c.title = text(question["title"]);
     c.code = text(question["code"]);
     c.answers = text(question["answers"]);
-    c.verifyMark = markOf(verify);
+    // Findings about the block point at its key.
+    for (auto it = question.begin(); it != question.end(); ++it)
+        if (text(it->first) == QLatin1String("verify"))
+            c.verifyMark = markOf(it->first);
     const YAML::Node code = question["code"];
     if (code) {
         // A block scalar ("code: |") starts on the line after its indicator.
