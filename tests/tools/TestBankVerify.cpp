@@ -69,7 +69,7 @@ void TestBankVerify::rules_data()
       {QStringLiteral("verify.yaml:76:7: error: question \"uses a C# 3.0 feature\": the code uses a feature that C# 2.0 "
                       "does not have: implicitly typed local variable (CS1644)")});
     q("uses a type .NET 2.0 does not have",
-      {QStringLiteral("verify.yaml:90:5: error: question \"uses a type .NET 2.0 does not have\": the code uses HashSet (a "
+      {QStringLiteral("verify.yaml:87:7: error: question \"uses a type .NET 2.0 does not have\": the code uses HashSet (a "
                       "type of .NET 3.5), which .NET Framework 2.0 does not have")});
     q("right options match", {});
     q("right options differ from the marks",

@@ -173,21 +173,23 @@ QString Net20Api::codeOnly(const QString &code)
     return out;
 }
 
-QStringList Net20Api::laterNamesUsed(const QString &code)
+QList<Net20Api::Use> Net20Api::laterNamesUsed(const QString &code)
 {
     const QString text = codeOnly(code);
     const QSet<QString> own = declaredNames(text);
-    QStringList found;
+    QList<Use> found;
     for (const LaterName &later : kLaterNames) {
         const QString name = QString::fromLatin1(later.name);
         if (own.contains(name))
             continue;
         const QRegularExpression re(QStringLiteral("(?<![\\w])%1(?![\\w])").arg(QRegularExpression::escape(name)));
-        if (!re.match(text).hasMatch())
+        const QRegularExpressionMatch m = re.match(text);
+        if (!m.hasMatch())
             continue;
-        found << QStringLiteral("%1 (a %2 of .NET %3)")
-                     .arg(name, later.isNamespace ? QStringLiteral("namespace") : QStringLiteral("type"),
-                          QString::fromLatin1(later.version));
+        found << Use{QStringLiteral("%1 (a %2 of .NET %3)")
+                         .arg(name, later.isNamespace ? QStringLiteral("namespace") : QStringLiteral("type"),
+                              QString::fromLatin1(later.version)),
+                     m.capturedStart()};
     }
     if (!own.contains(QStringLiteral("Action"))) {
         static const QRegularExpression action(QStringLiteral("(?<![\\w.])(?:System\\.)?Action(?![\\w])\\s*"));
@@ -197,9 +199,10 @@ QStringList Net20Api::laterNamesUsed(const QString &code)
             const qsizetype after = m.capturedEnd();
             const int arguments = after < text.size() && text.at(after) == u'<' ? typeArgumentCount(text, after) : 0;
             if (arguments != 1) {
-                found << QStringLiteral("Action%1 (a delegate of .NET %2; .NET 2.0 has only Action<T>)")
-                             .arg(arguments == 0 ? QString() : QStringLiteral("<%1>").arg(QString(arguments - 1, u',')),
-                                  QString::fromLatin1(kActionVersion));
+                found << Use{QStringLiteral("Action%1 (a delegate of .NET %2; .NET 2.0 has only Action<T>)")
+                                 .arg(arguments == 0 ? QString() : QStringLiteral("<%1>").arg(QString(arguments - 1, u',')),
+                                      QString::fromLatin1(kActionVersion)),
+                             m.capturedStart()};
                 break;
             }
         }

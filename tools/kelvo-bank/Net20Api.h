@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
+#include <QList>
 
 // Names in C# code that .NET Framework 2.0 does not have. The C# 2.0 compiler checks
 // only the language: Mono's class library is far newer than 2.0, so code that uses a
@@ -10,9 +10,15 @@
 class Net20Api
 {
 public:
-    // One line per later name the code uses, such as "System.Linq (a namespace of .NET 3.5)".
-    // Comments, strings and characters are skipped, and so is a name the code declares itself.
-    static QStringList laterNamesUsed(const QString &code);
+    struct Use
+    {
+        QString name;          // such as "System.Linq (a namespace of .NET 3.5)"
+        qsizetype position;    // of its first use in the code
+    };
+
+    // The later names the code uses, each once, in the list's order. Comments, strings and
+    // characters are skipped, and so is a name the code declares itself.
+    static QList<Use> laterNamesUsed(const QString &code);
 
     // The code with comments, string and character literals blanked out (same length, line
     // breaks kept), so that a search for names finds only code.

@@ -183,8 +183,16 @@ std::vector<Finding> Verifier::verify(const VerifyCase &c) const
     }
 
     if (c.compiles) {
-        for (const QString &name : Net20Api::laterNamesUsed(c.code + u'\n' + c.mainStatements))
-            reportHere(QStringLiteral("the code uses %1, which .NET Framework 2.0 does not have").arg(name));
+        for (const Net20Api::Use &use : Net20Api::laterNamesUsed(c.code + u'\n' + c.mainStatements)) {
+            SourceMark at;   // the use in the code; one in the main statements goes to the block
+            if (use.position < c.code.size() && c.codeMark.isValid()) {
+                // (lastIndexOf counts a negative start from the end, so position 0 is its own case)
+                const qsizetype lineStart = use.position == 0 ? 0 : c.code.lastIndexOf(u'\n', use.position - 1) + 1;
+                at = SourceMark{c.codeMark.line + int(c.code.left(use.position).count(u'\n')),
+                                c.codeMark.column + int(use.position - lineStart)};
+            }
+            report(QStringLiteral("the code uses %1, which .NET Framework 2.0 does not have").arg(use.name), at);
+        }
     }
 
     QTemporaryDir folder(QDir::temp().filePath(QStringLiteral("kelvo-verify-XXXXXX")));
