@@ -7,6 +7,7 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev libqt6sql6-sqlite libsqlite3-dev sqlite3
   libyaml-cpp-dev
+  mono-mcs mono-runtime
   fonts-dejavu-core fonts-liberation
   xvfb xauth
   desktop-file-utils appstream

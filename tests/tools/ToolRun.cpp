@@ -14,10 +14,11 @@ QString ToolRun::toolPath()
     return QDir(qEnvironmentVariable("KELVO_BIN_DIR")).filePath(QStringLiteral("kelvo-bank"));
 }
 
-ToolRun ToolRun::run(const QStringList &arguments, const QString &workingDirectory)
+ToolRun ToolRun::run(const QStringList &arguments, const QString &workingDirectory, const QProcessEnvironment &environment)
 {
     ToolRun result;
     QProcess process;
+    process.setProcessEnvironment(environment);
     if (!workingDirectory.isEmpty())
         process.setWorkingDirectory(workingDirectory);
     process.start(toolPath(), arguments);
