@@ -18,7 +18,8 @@ void SqliteConnection::open(const QString &path, Access access)
     // A URI, so that read-only and immutable are the file's own parameters; the path is
     // percent-encoded, so that '?', '#' and '%' in a folder name stay part of the name.
     QString uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
-    int flags = SQLITE_OPEN_URI;
+    // Each connection is used by one thread at a time: no per-call mutex.
+    int flags = SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
     switch (access) {
     case Access::ReadOnly:
         flags |= SQLITE_OPEN_READONLY;

@@ -48,12 +48,14 @@ void SqliteStatement::finalize() noexcept
     m_handle = nullptr;
 }
 
+QString SqliteStatement::reason(int code) const
+{
+    return QStringLiteral("%1 (SQLite code %2)").arg(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_handle)))).arg(code);
+}
+
 void SqliteStatement::fail(int code) const
 {
-    throw SqliteError(QStringLiteral("%1 (SQLite code %2)")
-                          .arg(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_handle))))
-                          .arg(code),
-                      code);
+    throw SqliteError(reason(code), code);
 }
 
 int SqliteStatement::parameterIndex(const QString &name) const
@@ -123,10 +125,8 @@ bool SqliteStatement::step()
         return true;
     if (code == SQLITE_DONE)
         return false;
-    // The message first: resetting does not clear it, but keep the order obvious.
-    const QString why = QStringLiteral("%1 (SQLite code %2)")
-                            .arg(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_handle))))
-                            .arg(code);
+    // The message before the reset, which may replace it.
+    const QString why = reason(code);
     sqlite3_reset(m_handle);
     throw SqliteError(why, code);
 }

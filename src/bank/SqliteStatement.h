@@ -54,6 +54,7 @@ public:
     QVariant columnValue(int column) const;
 
 private:
+    QString reason(int code) const;
     [[noreturn]] void fail(int code) const;
 
     sqlite3_stmt *m_handle = nullptr;
