@@ -2,9 +2,9 @@
 #include "TForm2.h"
 
 #include "AnswerState.h"
+#include "AutoSizePanel.h"
 #include "BankSchema.h"
 #include "BankTable.h"
-#include "AutoSizePanel.h"
 #include "BitButton.h"
 #include "CodeViewer.h"
 #include "ErrorReporter.h"
