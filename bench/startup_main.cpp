@@ -98,7 +98,7 @@ int main(int argc, char *argv[])
         Form1 = nullptr;
         return status;
     }
-    TForm2 questionWindow(&mainWindow);
+    TForm2 questionWindow(mainWindow.tblQuestions, mainWindow.qyrGetQuestions);
     Form2 = &questionWindow;
 
     new FirstPaintProbe(&mainWindow, [&] {

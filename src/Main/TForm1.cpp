@@ -1,5 +1,6 @@
 #include "TForm1.h"
 
+#include "BankSchema.h"
 #include "BankSettings.h"
 #include "ErrorReporter.h"
 #include "GroupBar.h"
@@ -17,13 +18,12 @@ TForm1 *Form1 = nullptr;
 
 TForm1::TForm1(const QString &executableFilePath, QWidget *parent)
     : QWidget(parent),
-      tblQuestions(ABSDatabase1, BankSettings::questionsTable(), BankSettings::questionsColumns()),
-      tblTest(ABSDatabase1, BankSettings::testTable(), BankSettings::testColumns()),
-      qyrGetQuestions(ABSDatabase1),
+      tblQuestions(ABSDatabase1, BankSchema::questionsTable(), BankSchema::questionsColumns()),
+      tblTest(ABSDatabase1, BankSchema::testTable(), BankSchema::testColumns()),
+      qyrGetQuestions(ABSDatabase1, BankSchema::questionIdQuery()),
       m_executableFilePath(executableFilePath)
 {
     setupUi(this);
-    qyrGetQuestions.setSql(QString::fromLatin1(BankSettings::kQuestionIdsSql));
     connect(RzBitBtn1, &QPushButton::clicked, this, [this] { ErrorReporter::guard([this] { RzBitBtn1Click(); }); });
     auto *exitKey = new QShortcut(QKeySequence(QStringLiteral("Alt+X")), this);
     connect(exitKey, &QShortcut::activated, RzBitBtn1, &QPushButton::click);
@@ -54,8 +54,8 @@ void TForm1::FillTestList()
     tblTest.first();
     while (!tblTest.eof()) {
         GroupBarItem *item = RzGroup1->addItem(QString());
-        item->setCaption(tblTest.field(1).asString());
-        item->setTag(tblTest.field(0).asInteger());
+        item->setCaption(tblTest.field(TestColumn::Name).asString());
+        item->setTag(tblTest.field(TestColumn::Id).asInteger());
         item->onClick = [this](GroupBarItem *sender) {
             ErrorReporter::guard([this, sender] { RzGroup1Items1Click(sender); });
         };

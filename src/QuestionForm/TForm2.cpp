@@ -4,7 +4,6 @@
 #include "BitButton.h"
 #include "ErrorReporter.h"
 #include "PageControl.h"
-#include "TForm1.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -13,8 +12,8 @@
 
 TForm2 *Form2 = nullptr;
 
-TForm2::TForm2(TForm1 *owner, QWidget *parent)
-    : QDialog(parent), m_owner(owner)
+TForm2::TForm2(BankTable &tblQuestions, BankQuery &qyrGetQuestions, QWidget *parent)
+    : QDialog(parent), m_tblQuestions(tblQuestions), m_qyrGetQuestions(qyrGetQuestions)
 {
     setupUi(this);
     pnlAnswers->installEventFilter(this);

@@ -19,7 +19,7 @@ int main(int argc, char *argv[])
     // applicationFilePath() resolves links, so the bank is found beside the real program.
     TForm1 mainWindow(QCoreApplication::applicationFilePath());
     Form1 = &mainWindow;
-    TForm2 questionWindow(&mainWindow);
+    TForm2 questionWindow(mainWindow.tblQuestions, mainWindow.qyrGetQuestions);
     Form2 = &questionWindow;
 
     mainWindow.show();
