@@ -3,6 +3,7 @@
 #include "AutoSizePanel.h"
 #include "BitButton.h"
 #include "ErrorReporter.h"
+#include "NumberBox.h"
 #include "PageControl.h"
 #include "TForm1.h"
 
@@ -42,6 +43,8 @@ void TForm2::connectHandlers()
     bind(btnClose, &TForm2::RzBitBtn5Click);
     bind(RzBitBtn2, &TForm2::RzBitBtn2Click);
     bind(RzBitBtn5, &TForm2::RzBitBtn5Click);
+    // Enter in the jump box is a click on "Jump to Question" beside it.
+    connect(RzSpinner1, &NumberBox::returnPressed, RzBitBtn4, &QAbstractButton::click);
 
     RzPageControl1->onChanging = [this](int newIndex, bool &allowChange) {
         ErrorReporter::guard([&] { RzPageControl1Changing(newIndex, allowChange); });

@@ -15,6 +15,7 @@
 #include "WinColor.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 
@@ -86,6 +87,11 @@ private slots:
     void closeGuardRefusesEveryRouteInQuestionMode();
     void resizeKeepsAnchors();
     void keyboardCommands();
+    void enterNeverEndsTheAttempt_data();
+    void enterNeverEndsTheAttempt();
+    void enterInJumpBoxJumps();
+    void enterOnFocusedButtonPressesIt();
+    void noButtonIsADefaultButton();
 };
 
 void TestAttempt::startShowsFirstQuestion()
@@ -458,6 +464,116 @@ void TestAttempt::keyboardCommands()
 
     QTest::keyClick(&f, Qt::Key_C, Qt::AltModifier);   // Close
     QVERIFY(!f.isVisible());
+}
+
+void TestAttempt::enterNeverEndsTheAttempt_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    const QStringList targets{"jump box", "code viewer", "option", "number box", "review grid"};
+    for (const QString &t : targets) {
+        QTest::newRow(qPrintable(t + " Return")) << t << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow(qPrintable(t + " keypad Enter")) << t << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+}
+
+void TestAttempt::enterNeverEndsTheAttempt()
+{
+    QFETCH(QString, target);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QVector<FixtureQuestion> questions = rightWrongQuestions(3);
+    questions[0].answers = QStringLiteral("# right<%RA%>\n# count <%ENL=3%>");
+    UiHarness ui(oneTestBank(questions));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+
+    QWidget *w = nullptr;
+    if (target == QLatin1String("jump box")) {
+        w = f.RzSpinner1;
+    } else if (target == QLatin1String("code viewer")) {
+        w = f.memoQuestion;
+    } else if (target == QLatin1String("option")) {
+        w = option(f, 1);
+    } else if (target == QLatin1String("number box")) {
+        w = f.strhComp.object(1).value<TAnswer>().Spinner;
+    } else {
+        QTest::mouseClick(f.RzBitBtn3, Qt::LeftButton);   // Review, still in question mode
+        w = f.AdvStringGrid1;
+    }
+    QVERIFY(w);
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(f.TestInProgress);
+    QVERIFY(!f.RzBitBtn1->isHidden());
+    QVERIFY(f.isVisible());
+    f.CloseAllowed = true;
+    f.close();
+}
+
+void TestAttempt::enterInJumpBoxJumps()
+{
+    UiHarness ui(oneTestBank(rightWrongQuestions(4)));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    option(f, 1)->setChecked(true);
+    f.RzSpinner1->setFocus();
+    QTest::keyClick(f.RzSpinner1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(f.RzSpinner1, QStringLiteral("3"));
+    QTest::keyClick(f.RzSpinner1, Qt::Key_Return);
+    QCOMPARE(f.CurrentQuestion, 3);
+    QCOMPARE(f.stateAt(1), QStringLiteral("11;1;0"));   // saved first, as the button does
+    QCOMPARE(f.RzPageControl1->tabText(0), QStringLiteral("Question 3 of 4"));
+    QTest::keyClick(f.RzSpinner1, Qt::Key_Down);
+    QTest::keyClick(f.RzSpinner1, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(f.CurrentQuestion, 2);
+    QVERIFY(f.TestInProgress);
+    f.CloseAllowed = true;
+    f.close();
+}
+
+void TestAttempt::enterOnFocusedButtonPressesIt()
+{
+    UiHarness ui(oneTestBank(rightWrongQuestions(3)));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.btnNext->setFocus();
+    QTest::keyClick(f.btnNext, Qt::Key_Return);
+    QCOMPARE(f.CurrentQuestion, 2);
+    QTest::keyClick(f.btnNext, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(f.CurrentQuestion, 3);
+    QVERIFY(f.TestInProgress);
+    f.RzBitBtn1->setFocus();
+    QTest::keyClick(f.RzBitBtn1, Qt::Key_Return);   // End testing, chosen on purpose
+    QVERIFY(!f.TestInProgress);
+    f.CloseAllowed = true;
+    f.close();
+}
+
+void TestAttempt::noButtonIsADefaultButton()
+{
+    UiHarness ui(oneTestBank(rightWrongQuestions(2)));
+    ui.start(1);
+    ui.question().show();
+    ui.main().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ui.question()));
+    for (QWidget *window : {static_cast<QWidget *>(&ui.main()), static_cast<QWidget *>(&ui.question())}) {
+        const auto buttons = window->findChildren<QPushButton *>();
+        QVERIFY(!buttons.isEmpty());
+        for (QPushButton *b : buttons) {
+            QVERIFY2(!b->isDefault(), qPrintable(b->objectName()));
+            QVERIFY2(!b->autoDefault(), qPrintable(b->objectName()));
+        }
+    }
+    ui.question().CloseAllowed = true;
+    ui.question().close();
 }
 
 QTEST_MAIN(TestAttempt)
