@@ -9,10 +9,14 @@
 #include "NumberBox.h"
 #include "PageControl.h"
 #include "ReviewGrid.h"
+#include "OptionRadioButton.h"
 #include "SizePanel.h"
+#include "TAnswer.h"
+#include "WinColor.h"
 
 #include <QAccessible>
 #include <QLabel>
+#include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
 
@@ -26,6 +30,8 @@ private slots:
     void questionPageStack();
     void attemptStartedOnShownWindowKeepsItShown();
     void everyFocusableControlHasAName();
+    void windowFontReachesEveryControl();
+    void pageControlGeometry();
 };
 
 void TestLayout::controls_data()
@@ -185,6 +191,59 @@ void TestLayout::everyFocusableControlHasAName()
     }
     ui.question().CloseAllowed = true;
     ui.question().close();
+}
+
+void TestLayout::windowFontReachesEveryControl()
+{
+    FixtureQuestion q;
+    q.id = 1;
+    q.answers = QStringLiteral("# first<%RA%>\n# second <%ENL=3%>");
+    UiHarness ui(oneTestBank({q}));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    const QFontInfo window(f.font());
+    QCOMPARE(window.pixelSize(), 11);
+    const TAnswer second = f.strhComp.object(1).value<TAnswer>();
+    QVERIFY(second.Radio && second.Spinner);
+    const QList<QWidget *> controls{f.strhComp.object(0).value<TAnswer>().Radio.data(),
+                                    static_cast<QWidget *>(second.Spinner.data()),
+                                    f.RzSpinner1, f.pnlAnswers, f.tshQuestion, f.tshReview};
+    for (QWidget *w : controls) {
+        const QFontInfo shown(w->font());
+        QVERIFY2(shown.family() == window.family(), qPrintable(w->metaObject()->className() + QStringLiteral(": ") + shown.family()));
+        QCOMPARE(shown.pixelSize(), 11);
+    }
+    f.CloseAllowed = true;
+    f.close();
+}
+
+void TestLayout::pageControlGeometry()
+{
+    UiHarness ui(FixtureBank{});
+    TForm2 &f = ui.question();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QCOMPARE(f.size(), QSize(914, 590));
+    QCOMPARE(f.RzPageControl1->geometry(), QRect(0, 0, 914, 590));
+    QCOMPARE(f.RzPageControl1->tabBar()->height(), 19);
+    QCOMPARE(f.tshQuestion->size(), QSize(910, 567));
+    QCOMPARE(f.RzPanel1->geometry(), QRect(0, 517, 910, 50));
+    QCOMPARE(f.RzBitBtn1->x(), 792);
+    QCOMPARE(f.btnClose->x(), 792);
+    QCOMPARE(f.RzBitBtn3->x(), 671);
+    f.RzPageControl1->setActivePageIndex(1);
+    QTRY_COMPARE(f.tshReview->size(), QSize(910, 567));
+    QCOMPARE(f.RzPanel4->geometry(), QRect(0, 535, 910, 32));
+    QCOMPARE(f.RzBitBtn5->x(), 769);
+    f.resize(1114, 690);
+    QTRY_COMPARE(f.tshReview->size(), QSize(1110, 667));
+    QCOMPARE(f.RzBitBtn5->x(), 969);
+    f.RzPageControl1->setActivePageIndex(0);
+    QTRY_COMPARE(f.RzBitBtn1->x(), 992);
+    f.CloseAllowed = true;
+    f.close();
 }
 
 QTEST_MAIN(TestLayout)
