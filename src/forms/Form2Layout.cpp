@@ -54,9 +54,9 @@ BitButton *makeButton(QWidget *parent, const char *name, const QString &caption,
 
 // A right-anchored label keeps its right edge and grows to the left when the substituted
 // font is wider than the one its place was measured with.
-QRect widenToText(const QLabel *label, QRect place)
+QRect widenToText(const QFont &font, const QString &text, QRect place)
 {
-    const int needed = QFontMetrics(label->font()).horizontalAdvance(label->text()) + 2;
+    const int needed = QFontMetrics(font).horizontalAdvance(text) + 2;
     if (needed > place.width())
         place.setLeft(place.right() + 1 - needed);
     return place;
@@ -185,6 +185,8 @@ void Form2Layout::setupUi(QDialog *Form2)
     RzPanel1->setObjectName(QStringLiteral("RzPanel1"));
     RzPanel1->setFixedHeight(50);
     RzPanel1->setFrameShape(QFrame::NoFrame);
+    RzPanel1->setAutoFillBackground(true);
+    RzPanel1->setBackgroundRole(QPalette::Button);   // button face, not the page's colour
     questionLayout->addWidget(RzPanel1);
 
     btnPrev = makeButton(RzPanel1, "btnPrev", QStringLiteral("Previous Question"), Glyphs::arrowLeft(winColor(0xFF0000)));
@@ -208,18 +210,24 @@ void Form2Layout::setupUi(QDialog *Form2)
     RzPanel1->place(RzBitBtn4, QRect(511, 4, 137, 25), kBarWidth, false);
 
     const QFont linkFont = pixelFont(QStringLiteral("MS Sans Serif"), 11, false, true);
+    const QString feedbackCaption = QStringLiteral("Send feedback about this question");
+    const QRect feedbackPlace = widenToText(linkFont, feedbackCaption, QRect(736, 32, 165, 13));
+    // The links stand 7 pixels apart: a wider feedback link pushes the other one left, so
+    // that the two never read as one.
+    QRect explanationPlace(624, 32, 105, 13);
+    explanationPlace.moveRight(qMin(explanationPlace.right(), feedbackPlace.left() - 8));
     RzURLLabel2 = new LinkLabel(QStringLiteral("Send your explanation"), RzPanel1);
     RzURLLabel2->setObjectName(QStringLiteral("RzURLLabel2"));
     RzURLLabel2->setFont(linkFont);
-    RzPanel1->place(RzURLLabel2, widenToText(RzURLLabel2, QRect(624, 32, 105, 13)), kBarWidth, true);
+    RzPanel1->place(RzURLLabel2, widenToText(linkFont, RzURLLabel2->text(), explanationPlace), kBarWidth, true);
 
     RzBitBtn3 = makeButton(RzPanel1, "RzBitBtn3", QStringLiteral("Review"), Glyphs::reviewWindow());
     RzPanel1->place(RzBitBtn3, QRect(671, 4, 121, 25), kBarWidth, true);
 
-    RzURLLabel1 = new LinkLabel(QStringLiteral("Send feedback about this question"), RzPanel1);
+    RzURLLabel1 = new LinkLabel(feedbackCaption, RzPanel1);
     RzURLLabel1->setObjectName(QStringLiteral("RzURLLabel1"));
     RzURLLabel1->setFont(linkFont);
-    RzPanel1->place(RzURLLabel1, widenToText(RzURLLabel1, QRect(736, 32, 165, 13)), kBarWidth, true);
+    RzPanel1->place(RzURLLabel1, feedbackPlace, kBarWidth, true);
 
     RzBitBtn1 = makeButton(RzPanel1, "RzBitBtn1", QStringLiteral("End testing"), Glyphs::finishFlag());
     RzBitBtn1->setToolTip(QStringLiteral("Click for end testing and view result"));

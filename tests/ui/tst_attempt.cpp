@@ -429,7 +429,7 @@ void TestAttempt::resizeKeepsAnchors()
     QCOMPARE(f.RzBitBtn1->geometry().right(), f.RzPanel1->width() - 1 - 5);
     QCOMPARE(f.RzBitBtn3->geometry().right(), f.RzPanel1->width() - 1 - 118);
     QCOMPARE(f.RzURLLabel1->geometry().right(), f.RzPanel1->width() - 1 - 9);
-    QCOMPARE(f.RzURLLabel2->geometry().right(), f.RzPanel1->width() - 1 - 181);
+    QCOMPARE(f.RzURLLabel1->x() - f.RzURLLabel2->geometry().right() - 1, 7);
     QCOMPARE(f.memoQuestion->height(), memoHeight + 100);
     f.RzPageControl1->setActivePageIndex(1);
     QTRY_COMPARE(f.AdvStringGrid1->width(), gridWidth + 200);

@@ -32,6 +32,7 @@ private slots:
     void everyFocusableControlHasAName();
     void windowFontReachesEveryControl();
     void pageControlGeometry();
+    void questionBarColourAndLinkGap();
 };
 
 void TestLayout::controls_data()
@@ -84,8 +85,13 @@ void TestLayout::controls()
     if (!geometry.isNull())
         QCOMPARE(w->geometry(), geometry);
     if (name.startsWith(QLatin1String("RzURLLabel"))) {
-        // The link labels keep their right edge and are wide enough for their caption.
-        QCOMPARE(bar->width() - 1 - w->geometry().right(), name.endsWith(QLatin1Char('1')) ? 9 : 181);
+        // The feedback link keeps its right edge, the explanation link stands 7 pixels left
+        // of it (181 from the right edge where the font is the one the bar was laid out
+        // with); both are wide enough for their caption.
+        if (name.endsWith(QLatin1Char('1')))
+            QCOMPARE(bar->width() - 1 - w->geometry().right(), 9);
+        else
+            QCOMPARE(bar->findChild<QWidget *>(QStringLiteral("RzURLLabel1"))->x() - w->geometry().right() - 1, 7);
         QVERIFY(w->width() >= w->fontMetrics().horizontalAdvance(caption));
     }
     QCOMPARE(!w->isHidden(), visible);
@@ -242,6 +248,24 @@ void TestLayout::pageControlGeometry()
     QCOMPARE(f.RzBitBtn5->x(), 969);
     f.RzPageControl1->setActivePageIndex(0);
     QTRY_COMPARE(f.RzBitBtn1->x(), 992);
+    f.CloseAllowed = true;
+    f.close();
+}
+
+void TestLayout::questionBarColourAndLinkGap()
+{
+    UiHarness ui(FixtureBank{});
+    TForm2 &f = ui.question();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    // An empty spot of the button bar, below the buttons and left of the links.
+    const QImage bar = f.tshQuestion->grab(f.RzPanel1->geometry()).toImage();
+    QCOMPARE(bar.pixelColor(300, 40), f.palette().color(QPalette::Button));
+    QVERIFY(bar.pixelColor(300, 40) != winColor(0xF5F6F7));
+    // The two links stand 7 pixels apart, also where the font makes them wider.
+    QCOMPARE(f.RzURLLabel1->x() - (f.RzURLLabel2->geometry().right() + 1), 7);
+    for (const LinkLabel *link : {f.RzURLLabel1, f.RzURLLabel2})
+        QVERIFY(link->width() >= link->fontMetrics().horizontalAdvance(link->text()));
     f.CloseAllowed = true;
     f.close();
 }
