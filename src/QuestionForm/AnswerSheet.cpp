@@ -4,6 +4,7 @@
 #include "AnswerState.h"
 #include "AnswersText.h"
 #include "AutoSizePanel.h"
+#include "CaptionText.h"
 #include "CodeViewer.h"
 #include "ErrorReporter.h"
 #include "NumberBox.h"
@@ -131,7 +132,6 @@ void TForm2::BuildAnswerSheet(int questionType, const QString &answersText, cons
                 } else {
                     box->setValue(0);
                 }
-                box->setGeometry(metrics.horizontalAdvance(lines.first()) + 30, top, 80, 18);
                 box->setAccessibleName(QStringLiteral("Number for option %1").arg(k));
                 if (reviewMode) {
                     box->onChanging = [this, box](int newValue, bool &allowChange) {
@@ -144,8 +144,20 @@ void TForm2::BuildAnswerSheet(int questionType, const QString &answersText, cons
             // The checked state is restored before the read-only switch is put on.
             control->setChecked(answered && restoredChecked(element));
             control->setText(lines.join(QStringLiteral("\r\n")));
-            const int height = lineHeight * int(lines.size()) + 5;
-            control->setGeometry(5, top, controlWidth, height);
+            control->setGeometry(5, top, controlWidth, lineHeight * int(lines.size()) + 5);
+            // A caption line too long for the control wraps; the option grows to show every
+            // wrapped line, and the options below move down by as much.
+            const int captionWidth = radio ? radio->captionWidth() : check->captionWidth();
+            int shownLines = 0;
+            for (const QString &line : lines)
+                shownLines += int(wrapCaptionLine(line, control->font(), captionWidth).size());
+            const int height = lineHeight * shownLines + 5;
+            control->resize(controlWidth, height);
+            if (record.Spinner) {
+                // Beside the first caption line as shown: where it wraps, its first part.
+                const QStringList firstShown = wrapCaptionLine(lines.first(), control->font(), captionWidth);
+                record.Spinner->setGeometry(metrics.horizontalAdvance(firstShown.first()) + 30, top, 80, 18);
+            }
             if (radio) {
                 radio->setHotTrack(true);
                 radio->setTag(option.right ? 1 : 0);
