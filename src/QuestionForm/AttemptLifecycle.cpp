@@ -9,6 +9,8 @@
 #include "SizePanel.h"
 #include "TForm1.h"
 
+#include <QScopeGuard>
+
 void TForm2::LoadQuestionIds(int testId)
 {
     listQuestions.clear();
@@ -31,6 +33,8 @@ void TForm2::LoadQuestionIds(int testId)
 void TForm2::StartTest(int testId)
 {
     ensureLaidOut();
+    m_startingTest = true;
+    const auto started = qScopeGuard([this] { m_startingTest = false; });
     TestInProgress = true;
     CurrentQuestion = 1;
     LoadQuestionIds(testId);

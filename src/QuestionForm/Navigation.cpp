@@ -45,8 +45,12 @@ void TForm2::ShowQuestion(int questionId)
         setFeedbackLinks(table.field(0).asString());
     } catch (const KelvoError &error) {
         // A question that cannot be read shows an empty page, so that nothing of the question
-        // shown before can be saved under this position; the move itself goes on.
+        // shown before can be saved under this position; the move itself goes on. An attempt
+        // whose first question cannot be read is not started: the error goes to StartTest's
+        // caller, which reports it, once.
         showMissingQuestion(questionId);
+        if (m_startingTest)
+            throw;
         ErrorReporter::report(error.message());
     }
 }

@@ -75,6 +75,7 @@ private:
     TForm1 *m_owner;
     bool m_laidOut = false;   // sizes computed (shown once, really or off the screen)
     bool m_sheetUnusable = false;
+    bool m_startingTest = false;   // inside StartTest
     QString m_shownQuestionId;   // for messages about the shown question
 };
 

@@ -5,6 +5,8 @@
 #include "AnchorPanel.h"
 #include "BitButton.h"
 #include "CodeViewer.h"
+#include "GroupBarGroup.h"
+#include "GroupBarItem.h"
 #include "LinkLabel.h"
 #include "NumberBox.h"
 #include "OptionRadioButton.h"
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -92,6 +95,8 @@ private slots:
     void enterInJumpBoxJumps();
     void enterOnFocusedButtonPressesIt();
     void noButtonIsADefaultButton();
+    void unreadableQuestionReportedOnce_data();
+    void unreadableQuestionReportedOnce();
 };
 
 void TestAttempt::startShowsFirstQuestion()
@@ -574,6 +579,31 @@ void TestAttempt::noButtonIsADefaultButton()
     }
     ui.question().CloseAllowed = true;
     ui.question().close();
+}
+
+void TestAttempt::unreadableQuestionReportedOnce_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::newRow("first question") << 1;
+    QTest::newRow("second question") << 2;
+}
+
+void TestAttempt::unreadableQuestionReportedOnce()
+{
+    QFETCH(int, position);
+    QVector<FixtureQuestion> questions = rightWrongQuestions(3);
+    questions[position - 1].qType = QStringLiteral("single");
+    UiHarness ui(oneTestBank(questions));
+    ui.main().show();
+    TForm2 *form = &ui.question();
+    QTimer::singleShot(0, form, [form] {   // should the attempt start after all, its window is closed again
+        form->CloseAllowed = true;
+        form->close();
+    });
+    ui.main().RzGroup1->items().first()->click();
+    QVERIFY(!ui.question().isVisible());
+    QCOMPARE(ui.errors.size(), 1);
+    QVERIFY2(ui.errors.first().contains(QStringLiteral("qType")), qPrintable(ui.errors.first()));
 }
 
 QTEST_MAIN(TestAttempt)
