@@ -22,8 +22,8 @@ void TForm2::FillReviewGrid()
     for (int i = 1; i <= n; ++i) {
         const QString idText = listQuestions.get(i - 1);
         int questionId = -1;
-        const bool found = tryStrToIntStrict(idText, questionId) && questionId >= 0
-                           && table.locate(QStringLiteral("id"), questionId);
+        // Any id the bank holds is listed, a negative one too (only the display skips those).
+        const bool found = tryStrToIntStrict(idText, questionId) && table.locate(QStringLiteral("id"), questionId);
         AdvStringGrid1->setCellText(0, i, QString::number(i));
         if (found) {
             AdvStringGrid1->setCellText(1, i, table.field(5).asString());

@@ -97,6 +97,7 @@ private slots:
     void noButtonIsADefaultButton();
     void unreadableQuestionReportedOnce_data();
     void unreadableQuestionReportedOnce();
+    void negativeQuestionIdListed();
 };
 
 void TestAttempt::startShowsFirstQuestion()
@@ -604,6 +605,21 @@ void TestAttempt::unreadableQuestionReportedOnce()
     QVERIFY(!ui.question().isVisible());
     QCOMPARE(ui.errors.size(), 1);
     QVERIFY2(ui.errors.first().contains(QStringLiteral("qType")), qPrintable(ui.errors.first()));
+}
+
+void TestAttempt::negativeQuestionIdListed()
+{
+    FixtureQuestion negative = rightWrong(-5, QStringLiteral("Below zero"));
+    negative.qType = 1;
+    UiHarness ui(oneTestBank({rightWrong(1), negative}));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    QCOMPARE(f.AdvStringGrid1->gridRowCount(), 3);
+    QCOMPARE(f.AdvStringGrid1->cellText(0, 2), QStringLiteral("2"));
+    QCOMPARE(f.AdvStringGrid1->cellText(1, 2), QStringLiteral("Below zero"));
+    QCOMPARE(f.AdvStringGrid1->cellText(3, 2), QStringLiteral("Multiple Choice"));
+    QVERIFY(f.AdvStringGrid1->hasCheckBox(2, 2));
+    QVERIFY(ui.errors.isEmpty());
 }
 
 QTEST_MAIN(TestAttempt)
