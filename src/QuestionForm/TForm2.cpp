@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QShortcut>
+#include <QWindow>
 
 TForm2 *Form2 = nullptr;
 
@@ -121,9 +122,25 @@ void TForm2::ensureLaidOut()
     realizeLayout(this);
 }
 
+void TForm2::showTitleAsIs()
+{
+    // The caption is the test's name as the catalogue shows it. Qt would read "[*]" in it
+    // as the place of the window-modified mark and drop it from the title bar.
+    if (QWindow *window = windowHandle())
+        window->setTitle(windowTitle());
+}
+
+void TForm2::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange)
+        showTitleAsIs();
+}
+
 void TForm2::showEvent(QShowEvent *event)
 {
     m_laidOut = true;   // shown: Qt lays it out
+    showTitleAsIs();    // the native window may be new
     QDialog::showEvent(event);
     if (const QScreen *screen = this->screen()) {
         QRect frame = frameGeometry();

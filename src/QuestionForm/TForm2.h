@@ -59,6 +59,7 @@ public slots:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -71,6 +72,7 @@ private:
     void setSummaryLabel(QLabel *label, const QString &text);
     void connectHandlers();
     void ensureLaidOut();
+    void showTitleAsIs();
 
     TForm1 *m_owner;
     bool m_laidOut = false;   // sizes computed (shown once, really or off the screen)

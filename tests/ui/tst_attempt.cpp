@@ -21,6 +21,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -98,6 +99,7 @@ private slots:
     void unreadableQuestionReportedOnce_data();
     void unreadableQuestionReportedOnce();
     void negativeQuestionIdListed();
+    void captionShowsTheNameAsItIs();
 };
 
 void TestAttempt::startShowsFirstQuestion()
@@ -620,6 +622,23 @@ void TestAttempt::negativeQuestionIdListed()
     QCOMPARE(f.AdvStringGrid1->cellText(3, 2), QStringLiteral("Multiple Choice"));
     QVERIFY(f.AdvStringGrid1->hasCheckBox(2, 2));
     QVERIFY(ui.errors.isEmpty());
+}
+
+void TestAttempt::captionShowsTheNameAsItIs()
+{
+    UiHarness ui(oneTestBank(rightWrongQuestions(1)));
+    const QString name = QStringLiteral("Generics [*] and [*][*] more");
+    ui.start(1, name);
+    TForm2 &f = ui.question();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QCOMPARE(f.windowHandle()->title(), name);
+    f.RzBitBtn3Click();
+    QCOMPARE(f.lblTestName->text(), name);
+    f.setWindowTitle(QStringLiteral("[*]"));   // a new name while shown
+    QCOMPARE(f.windowHandle()->title(), QStringLiteral("[*]"));
+    f.CloseAllowed = true;
+    f.close();
 }
 
 QTEST_MAIN(TestAttempt)
