@@ -38,6 +38,10 @@ void TForm2::FillReviewGrid()
             AdvStringGrid1->setCheckBoxState(2, i, false);
         }
     }
+    // The grid opens with its first row focused and drawn selected; later the row the
+    // learner chose stays so.
+    if (n > 0)
+        AdvStringGrid1->setCurrentCell(0, 0);
 }
 
 void TForm2::setSummaryLabel(QLabel *label, const QString &text)

@@ -100,6 +100,7 @@ private slots:
     void unreadableQuestionReportedOnce();
     void negativeQuestionIdListed();
     void captionShowsTheNameAsItIs();
+    void reviewGridHasASelectedRow();
 };
 
 void TestAttempt::startShowsFirstQuestion()
@@ -639,6 +640,42 @@ void TestAttempt::captionShowsTheNameAsItIs()
     QCOMPARE(f.windowHandle()->title(), QStringLiteral("[*]"));
     f.CloseAllowed = true;
     f.close();
+}
+
+void TestAttempt::reviewGridHasASelectedRow()
+{
+    UiHarness ui(oneTestBank(rightWrongQuestions(4)));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    ReviewGrid *grid = f.AdvStringGrid1;
+    const auto selectedRows = [grid] {
+        QList<int> rows;
+        for (const QModelIndex &index : grid->selectionModel()->selectedRows())
+            rows << index.row();
+        return rows;
+    };
+    QTest::mouseClick(f.RzBitBtn3, Qt::LeftButton);
+    QCOMPARE(grid->currentRow(), 0);
+    QCOMPARE(selectedRows(), QList<int>{0});
+
+    // The row the learner chose stays chosen when the page is entered again.
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Down);
+    QCOMPARE(selectedRows(), QList<int>{2});
+    QTest::mouseClick(f.RzBitBtn2, Qt::LeftButton);   // Continue Test
+    QTest::mouseClick(f.RzBitBtn3, Qt::LeftButton);
+    QCOMPARE(grid->currentRow(), 2);
+    QCOMPARE(selectedRows(), QList<int>{2});
+
+    // A new attempt starts again on the first row.
+    f.RzBitBtn1Click();
+    f.RzBitBtn5Click();
+    ui.start(1);
+    f.RzBitBtn3Click();
+    QCOMPARE(selectedRows(), QList<int>{0});
 }
 
 QTEST_MAIN(TestAttempt)
