@@ -290,8 +290,8 @@ void TestAnswerSheet::longLineWrapsAndPushesTheNextOptionDown()
 
 void TestAnswerSheet::parseErrorLeavesNoControls()
 {
-    UiHarness ui(oneTestBank({question(1, 0, QStringLiteral("# ok\n# fine\n# bad <%ENL=x%>")),
-                              question(5, 0, QStringLiteral("# a<%RA%>\n# b <%ENL=7"))}));
+    UiHarness ui(oneTestBank({question(1, 0, QStringLiteral("# ok\n# fine\n# bad <%ENL=x%>"), QStringLiteral("First notes.")),
+                              question(5, 0, QStringLiteral("# a<%RA%>\n# b <%ENL=7"), QStringLiteral("Fifth notes."))}));
     ui.start(1);
     TForm2 &f = ui.question();
     QVERIFY(ui.errors.size() == 1);
@@ -308,8 +308,12 @@ void TestAnswerSheet::parseErrorLeavesNoControls()
     QVERIFY2(ui.errors.last().contains(QStringLiteral("Question 5")) && ui.errors.last().contains(QStringLiteral("line 2")),
              qPrintable(ui.errors.last()));
     QVERIFY(f.pnlAnswers->findChildren<QAbstractButton *>().isEmpty());
+    // The explanation box follows the question shown, also after a text that cannot be read:
+    // an explanation of the question before would be wrong here.
+    QCOMPARE(f.RzRichEdit1->toPlainText(), QStringLiteral("Fifth notes."));
     f.RzBitBtn1Click();
     QCOMPARE(f.stateAt(2), QStringLiteral("00"));
+    QCOMPARE(f.RzRichEdit1->toPlainText(), QStringLiteral("First notes."));
 }
 
 void TestAnswerSheet::textWithoutOptionsStoresUnanswered()
