@@ -7,11 +7,11 @@
 #include "CaptionText.h"
 #include "CodeViewer.h"
 #include "ErrorReporter.h"
+#include "Form2Style.h"
 #include "NumberBox.h"
 #include "OptionCheckBox.h"
 #include "OptionRadioButton.h"
 #include "TAnswer.h"
-#include "WinColor.h"
 
 #include <QAbstractButton>
 #include <QFontMetrics>
@@ -19,18 +19,8 @@
 #include <QScopeGuard>
 #include <QTextEdit>
 
-namespace {
-const QColor kRightColour = winColor(0x80FF80);
-const QColor kWrongColour = winColor(0x0000FF);
-const QColor kVerdictRightColour = winColor(0x008000);
-
-void setLabelColour(QLabel *label, const QColor &colour)
-{
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, colour);
-    label->setPalette(p);
-}
-}
+using Form2Style::kRed;
+using Form2Style::kRightColour;
 
 void TForm2::freeAnswerSheet()
 {
@@ -67,8 +57,8 @@ void TForm2::BuildAnswerSheet(int questionType, const QString &answersText, cons
     if (reviewMode) {
         top = 22;
         const bool right = rightFlag(state);
-        lblStatus->setText(right ? QStringLiteral("   Your answered right") : QStringLiteral("   Your answered wrong"));
-        setLabelColour(lblStatus, right ? kVerdictRightColour : kWrongColour);
+        lblStatus->setText(right ? Form2Style::kVerdictRight : Form2Style::kVerdictWrong);
+        Form2Style::setTextColour(lblStatus, right ? Form2Style::kGreen : kRed);
         lblStatus->show();
     } else {
         lblStatus->hide();
@@ -115,7 +105,7 @@ void TForm2::BuildAnswerSheet(int questionType, const QString &answersText, cons
                 box->setMaximum(999);
                 if (reviewMode && option.right) {
                     lines[0] += reviewSuffix(expected);
-                    box->setColor(kWrongColour);
+                    box->setColor(kRed);
                 }
                 std::optional<int> restored;
                 if (answered && element.contains(QLatin1Char('-'))) {
@@ -128,7 +118,7 @@ void TForm2::BuildAnswerSheet(int questionType, const QString &answersText, cons
                 if (restored) {
                     box->setValue(*restored);
                     if (reviewMode && option.right)
-                        box->setColor(box->value() == expected ? kRightColour : kWrongColour);
+                        box->setColor(box->value() == expected ? kRightColour : kRed);
                 } else {
                     box->setValue(0);
                 }

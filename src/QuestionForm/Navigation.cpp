@@ -7,6 +7,7 @@
 #include "CodeViewer.h"
 #include "ErrorReporter.h"
 #include "FeedbackAddress.h"
+#include "Form2Style.h"
 #include "LinkLabel.h"
 #include "NumberBox.h"
 #include "PageControl.h"
@@ -65,10 +66,8 @@ void TForm2::showMissingQuestion(int questionId)
     if (TestInProgress) {
         lblStatus->hide();
     } else {
-        lblStatus->setText(QStringLiteral("   Your answered wrong"));
-        QPalette p = lblStatus->palette();
-        p.setColor(QPalette::WindowText, QColor(255, 0, 0));
-        lblStatus->setPalette(p);
+        lblStatus->setText(Form2Style::kVerdictWrong);
+        Form2Style::setTextColour(lblStatus, Form2Style::kRed);
         lblStatus->show();
     }
     pnlAnswers->refreshSize();

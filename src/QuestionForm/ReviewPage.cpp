@@ -4,11 +4,11 @@
 #include "AnchorPanel.h"
 #include "AnswerState.h"
 #include "BitButton.h"
+#include "Form2Style.h"
 #include "PageControl.h"
 #include "Scoring.h"
 #include "StrictInt.h"
 #include "TForm1.h"
-#include "WinColor.h"
 
 #include <QLabel>
 
@@ -107,10 +107,8 @@ void TForm2::RzPageControl1Changing(int NewIndex, bool &AllowChange)
             const int percentage = scorePercentage(right, n);
             setSummaryLabel(lblStatusPercent, QString::number(percentage) + QStringLiteral("% (need 80%)"));
             const bool passed = isPassed(percentage);
-            QPalette p = lblResult->palette();
-            p.setColor(QPalette::WindowText, passed ? winColor(0x008000) : winColor(0x0000FF));
-            lblResult->setPalette(p);
-            setSummaryLabel(lblResult, passed ? QStringLiteral("Passed") : QStringLiteral("Failed"));
+            Form2Style::setTextColour(lblResult, passed ? Form2Style::kGreen : Form2Style::kRed);
+            setSummaryLabel(lblResult, passed ? Form2Style::kPassed : Form2Style::kFailed);
             lblResult->show();
         }
     }

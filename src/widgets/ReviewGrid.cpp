@@ -97,7 +97,7 @@ ReviewGrid::ReviewGrid(QWidget *parent)
             stretchColumn1();
     });
 
-    setColumnWidths({76, 518, 113, 198});
+    setColumnWidths(kColumnWidths);
 }
 
 int ReviewGrid::gridRowCount() const
@@ -223,7 +223,6 @@ void ReviewGrid::setColumnHeading(int col, const QString &heading)
 
 void ReviewGrid::setColumnWidths(const QList<int> &widths)
 {
-    m_widths = widths;
     m_stretching = true;   // one stretch after all widths are in
     for (int c = 0; c < widths.size() && c < columnCount(); ++c)
         setColumnWidth(c, widths.at(c));

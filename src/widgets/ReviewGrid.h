@@ -40,6 +40,10 @@ public:
     // onGetAlignment says otherwise. Row as the program counts (0 = heading).
     Qt::Alignment cellAlignment(int row, int col) const;
 
+    // The widths the columns start with: "Question №", "Title" (stretches), the check-box
+    // column, "Question Type".
+    static inline const QList<int> kColumnWidths{76, 518, 113, 198};
+
     // Item data role of a check-box cell: absent without one, else its state (bool).
     static constexpr int CheckBoxRole = Qt::UserRole + 1;
 
@@ -68,5 +72,4 @@ private:
     QString m_checkOffText = QStringLiteral("no");
     int m_sortColumn = 1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
-    QList<int> m_widths;
 };
