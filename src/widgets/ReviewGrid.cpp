@@ -9,14 +9,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <algorithm>
-#include <vector>
 
 namespace {
 
 constexpr int kColumns = 4;
 constexpr int kRowHeight = 20;
-const Qt::ItemFlags kCellFlags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;   // never editable
 
 QFont tahoma(bool bold)
 {
@@ -32,6 +29,7 @@ ReviewGrid::ReviewGrid(QWidget *parent)
     : QTableWidget(parent)
 {
     setHorizontalHeader(new ReviewGridHeader(this));
+    setItemPrototype(new ReviewGridItem);
     setItemDelegate(new ReviewGridDelegate(this));
     setColumnCount(kColumns);
     for (int c = 0; c < kColumns; ++c)
@@ -151,9 +149,7 @@ void ReviewGrid::setCellText(int col, int row, const QString &text)
     } else {
         // A new cell gets its text before it joins the table: one change for the model, not two
         // (a test of thousands of questions fills thousands of rows at its start).
-        it = new QTableWidgetItem(text);
-        it->setFlags(kCellFlags);
-        setItem(row - 1, col, it);
+        setItem(row - 1, col, new ReviewGridItem(text));
     }
 }
 
@@ -170,8 +166,7 @@ void ReviewGrid::addCheckBox(int col, int row, bool state)
         setCheckBox(it, state);
         return;
     }
-    auto *it = new QTableWidgetItem;
-    it->setFlags(kCellFlags);
+    auto *it = new ReviewGridItem;
     setCheckBox(it, state);
     setItem(row - 1, col, it);
 }
@@ -239,7 +234,7 @@ Qt::Alignment ReviewGrid::cellAlignment(int row, int col) const
     return (h & Qt::AlignHorizontal_Mask) | (v & Qt::AlignVertical_Mask);
 }
 
-ReviewGrid::SortKind ReviewGrid::sortKind(int col) const
+ReviewGridItem::Kind ReviewGrid::sortKind(int col) const
 {
     bool allChecks = true;
     bool allNumbers = true;
@@ -254,8 +249,8 @@ ReviewGrid::SortKind ReviewGrid::sortKind(int col) const
             allNumbers = false;
     }
     if (allChecks)
-        return SortKind::CheckBox;
-    return allNumbers ? SortKind::Number : SortKind::Text;
+        return ReviewGridItem::Kind::CheckBox;
+    return allNumbers ? ReviewGridItem::Kind::Number : ReviewGridItem::Kind::Text;
 }
 
 void ReviewGrid::sortByColumn(int col)
@@ -272,57 +267,13 @@ void ReviewGrid::sortByColumn(int col)
     m_sortColumn = col;
     heading->setSortIndicator(m_sortColumn, m_sortOrder);
 
-    // Whole rows move: take every row's items, order the rows, put them back.
-    struct Row
-    {
-        std::vector<QTableWidgetItem *> items;
-        QString text;
-        double number = 0;
-        bool check = false;
-        bool wasCurrent = false;
-    };
-    const SortKind kind = sortKind(col);
-    const int current = currentRow();
-    std::vector<Row> rows(static_cast<size_t>(rowCount()));
+    // Whole rows move, the current one with them; rows of equal keys keep their order.
+    m_sortingKind = sortKind(col);
     for (int r = 0; r < rowCount(); ++r) {
-        Row &row = rows[size_t(r)];
-        if (const QTableWidgetItem *key = item(r, col)) {
-            row.text = key->text();
-            row.number = key->text().trimmed().toDouble();
-            row.check = key->data(CheckBoxRole).toBool();
-        }
-        row.wasCurrent = r == current;
-        for (int c = 0; c < columnCount(); ++c)
-            row.items.push_back(takeItem(r, c));
+        if (!item(r, col))
+            setItem(r, col, new ReviewGridItem);   // an empty cell sorts as empty text
     }
-
-    auto less = [kind](const Row &a, const Row &b) {
-        switch (kind) {
-        case SortKind::CheckBox:
-            return a.check < b.check;
-        case SortKind::Number:
-            return a.number < b.number;
-        case SortKind::Text:
-            break;
-        }
-        return QString::localeAwareCompare(a.text, b.text) < 0;
-    };
-    if (m_sortOrder == Qt::AscendingOrder)
-        std::stable_sort(rows.begin(), rows.end(), less);
-    else
-        std::stable_sort(rows.begin(), rows.end(), [&less](const Row &a, const Row &b) { return less(b, a); });
-
-    int newCurrent = -1;
-    for (int r = 0; r < int(rows.size()); ++r) {
-        for (int c = 0; c < columnCount(); ++c) {
-            if (QTableWidgetItem *it = rows[size_t(r)].items[size_t(c)])
-                setItem(r, c, it);
-        }
-        if (rows[size_t(r)].wasCurrent)
-            newCurrent = r;
-    }
-    if (newCurrent >= 0)
-        setCurrentCell(newCurrent, qMax(0, currentColumn()));
+    sortItems(col, m_sortOrder);
 }
 
 void ReviewGrid::stretchColumn1()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReviewGridItem.h"
+
 #include <QTableWidget>
 #include <functional>
 
@@ -33,6 +35,8 @@ public:
     void sortByColumn(int col);               // what a heading click does
     int sortColumn() const { return m_sortColumn; }
     Qt::SortOrder sortOrder() const { return m_sortOrder; }
+    // How the column being sorted compares its cells (read by the cells while they sort).
+    ReviewGridItem::Kind sortingKind() const { return m_sortingKind; }
 
     // The texts a screen reader hears for a set and a clear check box ("yes", "no").
     void setCheckBoxAccessibleTexts(const QString &on, const QString &off);
@@ -62,14 +66,14 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;   // Enter on a row acts like a double click
 
 private:
-    enum class SortKind { Text, Number, CheckBox };
     void checkCell(int col, int row, bool headingAllowed) const;
     void setCheckBox(QTableWidgetItem *item, bool state);
-    SortKind sortKind(int col) const;
+    ReviewGridItem::Kind sortKind(int col) const;
     void stretchColumn1();
     bool m_stretching = false;
     QString m_checkOnText = QStringLiteral("yes");
     QString m_checkOffText = QStringLiteral("no");
     int m_sortColumn = 1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    ReviewGridItem::Kind m_sortingKind = ReviewGridItem::Kind::Text;
 };
