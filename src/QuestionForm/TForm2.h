@@ -66,6 +66,8 @@ private:
     void LoadQuestionIds(int testId);
     void BuildAnswerSheet(int questionType, const QString &answersText, const QString &explanation);
     void freeAnswerSheet();
+    int showVerdict(const QString &state);   // returns the top of the first option
+    void fitAnswerPanel();
     void showPosition(int position);
     void showMissingQuestion(int questionId);
     void setFeedbackLinks(const QString &questionId);
