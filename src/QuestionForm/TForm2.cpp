@@ -58,7 +58,7 @@ void TForm2::connectHandlers()
     AdvStringGrid1->onGetAlignment = [this](int row, int col, Qt::Alignment &h, Qt::Alignment &v) {
         AdvStringGrid1GetAlignment(row, col, h, v);
     };
-    AdvStringGrid1->onGetEditorType = [this](int col, int row, ReviewGrid::EditorKind &editor) {
+    AdvStringGrid1->onGetEditorType = [this](int row, int col, ReviewGrid::EditorKind &editor) {
         AdvStringGrid1GetEditorType(col, row, editor);
     };
 

@@ -372,18 +372,18 @@ void TForm2::FillReviewGrid()
         int questionId = -1;
         // Any id the bank holds is listed, a negative one too (only the display skips those).
         const bool found = tryStrToIntStrict(idText, questionId) && table.locate(QStringLiteral("id"), questionId);
-        AdvStringGrid1->setCellText(0, i, QString::number(i));
+        AdvStringGrid1->setCellText(i, 0, QString::number(i));
         if (found) {
-            AdvStringGrid1->setCellText(1, i, table.field(5).asString());
-            AdvStringGrid1->addCheckBox(2, i, false);
-            AdvStringGrid1->setCheckBoxState(2, i, false);
-            AdvStringGrid1->setCellText(3, i, table.field(2).asInteger() == 0 ? QStringLiteral("Single Choice")
+            AdvStringGrid1->setCellText(i, 1, table.field(5).asString());
+            AdvStringGrid1->addCheckBox(i, 2, false);
+            AdvStringGrid1->setCheckBoxState(i, 2, false);
+            AdvStringGrid1->setCellText(i, 3, table.field(2).asInteger() == 0 ? QStringLiteral("Single Choice")
                                                                                : QStringLiteral("Multiple Choice"));
         } else {
-            AdvStringGrid1->setCellText(1, i, QStringLiteral("(question %1 missing from the bank)")
+            AdvStringGrid1->setCellText(i, 1, QStringLiteral("(question %1 missing from the bank)")
                                                   .arg(idText.isEmpty() ? QStringLiteral("without id") : idText));
-            AdvStringGrid1->addCheckBox(2, i, false);
-            AdvStringGrid1->setCheckBoxState(2, i, false);
+            AdvStringGrid1->addCheckBox(i, 2, false);
+            AdvStringGrid1->setCheckBoxState(i, 2, false);
         }
     }
     // The grid opens with its first row focused and drawn selected; later the row the
@@ -434,9 +434,9 @@ void TForm2::RzPageControl1Changing(int NewIndex, bool &AllowChange)
         // The marks follow the number in each row's first cell, so they stay right after a sort.
         for (int row = 1; row < AdvStringGrid1->gridRowCount(); ++row) {
             int position = 0;
-            if (tryStrToIntStrict(AdvStringGrid1->cellText(0, row), position) && position >= 1 && position <= n) {
+            if (tryStrToIntStrict(AdvStringGrid1->cellText(row, 0), position) && position >= 1 && position <= n) {
                 const QString state = stateAt(position);
-                AdvStringGrid1->setCheckBoxState(2, row, flagPosition == 1 ? answeredFlag(state) : rightFlag(state));
+                AdvStringGrid1->setCheckBoxState(row, 2, flagPosition == 1 ? answeredFlag(state) : rightFlag(state));
             }
         }
         for (int position = 1; position <= questionsState.count(); ++position) {
@@ -470,7 +470,7 @@ void TForm2::AdvStringGrid1DblClickCell(int ARow, int ACol)
     if (ARow < 1 || ARow >= AdvStringGrid1->gridRowCount())
         return;
     int position = 0;
-    if (!tryStrToIntStrict(AdvStringGrid1->cellText(0, ARow), position) || position < 1
+    if (!tryStrToIntStrict(AdvStringGrid1->cellText(ARow, 0), position) || position < 1
         || position > questionCount())
         return;
     CurrentQuestion = position;

@@ -113,7 +113,7 @@ void ReviewGrid::addRow()
     insertRow(rowCount());
 }
 
-void ReviewGrid::checkCell(int col, int row, bool headingAllowed) const
+void ReviewGrid::checkCell(int row, int col, bool headingAllowed) const
 {
     const bool inside = col >= 0 && col < columnCount() && row >= (headingAllowed ? 0 : 1)
                         && row < gridRowCount();
@@ -128,9 +128,9 @@ void ReviewGrid::checkCell(int col, int row, bool headingAllowed) const
     }
 }
 
-QString ReviewGrid::cellText(int col, int row) const
+QString ReviewGrid::cellText(int row, int col) const
 {
-    checkCell(col, row, true);
+    checkCell(row, col, true);
     if (row == 0) {
         const QTableWidgetItem *h = horizontalHeaderItem(col);
         return h ? h->text() : QString();
@@ -139,9 +139,9 @@ QString ReviewGrid::cellText(int col, int row) const
     return it ? it->text() : QString();
 }
 
-void ReviewGrid::setCellText(int col, int row, const QString &text)
+void ReviewGrid::setCellText(int row, int col, const QString &text)
 {
-    checkCell(col, row, true);
+    checkCell(row, col, true);
     if (row == 0) {
         setColumnHeading(col, text);
     } else if (QTableWidgetItem *it = item(row - 1, col)) {
@@ -159,9 +159,9 @@ void ReviewGrid::setCheckBox(QTableWidgetItem *item, bool state)
     item->setData(Qt::AccessibleTextRole, state ? m_checkOnText : m_checkOffText);
 }
 
-void ReviewGrid::addCheckBox(int col, int row, bool state)
+void ReviewGrid::addCheckBox(int row, int col, bool state)
 {
-    checkCell(col, row, false);
+    checkCell(row, col, false);
     if (QTableWidgetItem *it = item(row - 1, col)) {
         setCheckBox(it, state);
         return;
@@ -171,7 +171,7 @@ void ReviewGrid::addCheckBox(int col, int row, bool state)
     setItem(row - 1, col, it);
 }
 
-bool ReviewGrid::hasCheckBox(int col, int row) const
+bool ReviewGrid::hasCheckBox(int row, int col) const
 {
     if (row < 1 || row >= gridRowCount() || col < 0 || col >= columnCount())
         return false;
@@ -179,17 +179,17 @@ bool ReviewGrid::hasCheckBox(int col, int row) const
     return it && it->data(CheckBoxRole).isValid();
 }
 
-void ReviewGrid::setCheckBoxState(int col, int row, bool state)
+void ReviewGrid::setCheckBoxState(int row, int col, bool state)
 {
-    checkCell(col, row, true);
-    if (hasCheckBox(col, row))
+    checkCell(row, col, true);
+    if (hasCheckBox(row, col))
         setCheckBox(item(row - 1, col), state);
 }
 
-bool ReviewGrid::checkBoxState(int col, int row) const
+bool ReviewGrid::checkBoxState(int row, int col) const
 {
-    checkCell(col, row, true);
-    return hasCheckBox(col, row) && item(row - 1, col)->data(CheckBoxRole).toBool();
+    checkCell(row, col, true);
+    return hasCheckBox(row, col) && item(row - 1, col)->data(CheckBoxRole).toBool();
 }
 
 void ReviewGrid::setCheckBoxAccessibleTexts(const QString &on, const QString &off)
@@ -207,7 +207,7 @@ void ReviewGrid::setCheckBoxAccessibleTexts(const QString &on, const QString &of
 
 void ReviewGrid::setColumnHeading(int col, const QString &heading)
 {
-    checkCell(col, 0, true);
+    checkCell(0, col, true);
     QTableWidgetItem *h = horizontalHeaderItem(col);
     if (!h) {
         h = new QTableWidgetItem;
@@ -299,7 +299,7 @@ bool ReviewGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *eve
     Q_UNUSED(event);
     if (index.isValid() && onGetEditorType) {
         EditorKind kind = EditorKind::Default;
-        ErrorReporter::guard([&] { onGetEditorType(index.column(), index.row() + 1, kind); });
+        ErrorReporter::guard([&] { onGetEditorType(index.row() + 1, index.column(), kind); });
     }
     return false;   // the grid allows no editing, whatever the answer
 }

@@ -24,12 +24,12 @@ public:
     int gridRowCount() const;                 // heading row included
     void setGridRowCount(int rows);           // heading row included; at least 1
     void addRow();                            // appends one empty data row
-    QString cellText(int col, int row) const; // row 0 gives the heading
-    void setCellText(int col, int row, const QString &text);
-    void addCheckBox(int col, int row, bool state);
-    bool hasCheckBox(int col, int row) const;
-    void setCheckBoxState(int col, int row, bool state);   // a cell without one is left alone
-    bool checkBoxState(int col, int row) const;
+    QString cellText(int row, int col) const; // row 0 gives the heading
+    void setCellText(int row, int col, const QString &text);
+    void addCheckBox(int row, int col, bool state);
+    bool hasCheckBox(int row, int col) const;
+    void setCheckBoxState(int row, int col, bool state);   // a cell without one is left alone
+    bool checkBoxState(int row, int col) const;
     void setColumnHeading(int col, const QString &heading);
     void setColumnWidths(const QList<int> &widths);
     void sortByColumn(int col);               // what a heading click does
@@ -53,7 +53,7 @@ public:
 
     std::function<void(int row, int col)> onDblClickCell;     // row -1: outside every cell
     std::function<void(int row, int col, Qt::Alignment &hAlign, Qt::Alignment &vAlign)> onGetAlignment;
-    std::function<void(int col, int row, EditorKind &editor)> onGetEditorType;
+    std::function<void(int row, int col, EditorKind &editor)> onGetEditorType;
 
     using QTableWidget::edit;
 
@@ -66,7 +66,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;   // Enter on a row acts like a double click
 
 private:
-    void checkCell(int col, int row, bool headingAllowed) const;
+    void checkCell(int row, int col, bool headingAllowed) const;
     void setCheckBox(QTableWidgetItem *item, bool state);
     ReviewGridItem::Kind sortKind(int col) const;
     void stretchColumn1();

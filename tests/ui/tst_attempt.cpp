@@ -123,7 +123,7 @@ void TestAttempt::startShowsFirstQuestion()
     QCOMPARE(f.lblQuestion->text(), QStringLiteral("Question 1?"));
     QCOMPARE(f.memoQuestion->toPlainText(), QStringLiteral("// code of 1"));
     QCOMPARE(f.AdvStringGrid1->gridRowCount(), 4);
-    QCOMPARE(f.AdvStringGrid1->cellText(1, 2), QStringLiteral("Title 2"));
+    QCOMPARE(f.AdvStringGrid1->cellText(2, 1), QStringLiteral("Title 2"));
     QCOMPARE(f.AdvStringGrid1->cellText(3, 3), QStringLiteral("Single Choice"));
 }
 
@@ -219,13 +219,13 @@ void TestAttempt::reviewByTabDoesNotSave()
     clickTab(f.RzPageControl1, 1);
     QCOMPARE(f.RzPageControl1->currentIndex(), 1);
     QCOMPARE(f.lblAnsweredQuestions->text(), QStringLiteral("0"));
-    QVERIFY(!f.AdvStringGrid1->checkBoxState(2, 1));
+    QVERIFY(!f.AdvStringGrid1->checkBoxState(1, 2));
     QTest::mouseClick(f.RzBitBtn2, Qt::LeftButton);   // Continue Test
     QCOMPARE(f.RzPageControl1->currentIndex(), 0);
     QVERIFY(option(f, 1)->isChecked());
     QTest::mouseClick(f.RzBitBtn3, Qt::LeftButton);   // Review saves first
     QCOMPARE(f.lblAnsweredQuestions->text(), QStringLiteral("1"));
-    QVERIFY(f.AdvStringGrid1->checkBoxState(2, 1));
+    QVERIFY(f.AdvStringGrid1->checkBoxState(1, 2));
     f.CloseAllowed = true;
     f.close();
 }
@@ -237,8 +237,8 @@ void TestAttempt::reviewPageInQuestionMode()
     TForm2 &f = ui.question();
     option(f, 2)->setChecked(true);
     f.RzBitBtn3Click();
-    QCOMPARE(f.AdvStringGrid1->cellText(2, 0), QStringLiteral("Attempted"));
-    QVERIFY(f.AdvStringGrid1->checkBoxState(2, 1));
+    QCOMPARE(f.AdvStringGrid1->cellText(0, 2), QStringLiteral("Attempted"));
+    QVERIFY(f.AdvStringGrid1->checkBoxState(1, 2));
     QVERIFY(!f.AdvStringGrid1->checkBoxState(2, 2));
     QCOMPARE(f.lblTestName->text(), QStringLiteral("Iterators"));
     QCOMPARE(f.lblTotalQuestions->text(), QStringLiteral("3"));
@@ -260,10 +260,10 @@ void TestAttempt::reviewPageAfterEndTesting()
     option(f, 1)->setChecked(true);   // chosen right before End testing: it counts
     f.RzBitBtn1Click();
     QCOMPARE(f.RzPageControl1->currentIndex(), 1);
-    QCOMPARE(f.AdvStringGrid1->cellText(2, 0), QStringLiteral("Answered Correct"));
-    QVERIFY(f.AdvStringGrid1->checkBoxState(2, 1));
+    QCOMPARE(f.AdvStringGrid1->cellText(0, 2), QStringLiteral("Answered Correct"));
+    QVERIFY(f.AdvStringGrid1->checkBoxState(1, 2));
     QVERIFY(!f.AdvStringGrid1->checkBoxState(2, 2));
-    QVERIFY(f.AdvStringGrid1->checkBoxState(2, 3));
+    QVERIFY(f.AdvStringGrid1->checkBoxState(3, 2));
     QCOMPARE(f.lblAnsweredQuestions->text(), QStringLiteral("3"));
     QCOMPARE(f.lblRightAnsweredQuestions->text(), QStringLiteral("2"));
     QCOMPARE(f.lblStatusPercent->text(), QStringLiteral("66% (need 80%)"));
@@ -323,12 +323,12 @@ void TestAttempt::sortThenDoubleClick()
     ReviewGrid *grid = f.AdvStringGrid1;
     grid->sortByColumn(1);   // the first click on Title sorts descending: c, b, a
     QCOMPARE(grid->cellText(1, 1), QStringLiteral("c"));
-    QCOMPARE(grid->cellText(0, 1), QStringLiteral("2"));
+    QCOMPARE(grid->cellText(1, 0), QStringLiteral("2"));
     f.RzPageControl1->setActivePageIndex(0);
     f.RzPageControl1->setActivePageIndex(1);   // re-entry: marks follow the numbers, not the rows
-    QVERIFY(!grid->checkBoxState(2, 1));
+    QVERIFY(!grid->checkBoxState(1, 2));
     QVERIFY(grid->checkBoxState(2, 2));      // row 2 holds position 1
-    QCOMPARE(grid->cellText(0, 2), QStringLiteral("1"));
+    QCOMPARE(grid->cellText(2, 0), QStringLiteral("1"));
 
     f.AdvStringGrid1DblClickCell(3, 1);         // row 3 holds position 3 ("a")
     QCOMPARE(f.CurrentQuestion, 3);
@@ -375,9 +375,9 @@ void TestAttempt::missingQuestionKeepsPositions()
     ui.start(1);
     TForm2 &f = ui.question();
     QCOMPARE(f.AdvStringGrid1->gridRowCount(), 4);
-    QVERIFY(f.AdvStringGrid1->cellText(1, 2).contains(QStringLiteral("99")));
-    QCOMPARE(f.AdvStringGrid1->cellText(0, 3), QStringLiteral("3"));
-    QCOMPARE(f.AdvStringGrid1->cellText(1, 3), QStringLiteral("Title 2"));
+    QVERIFY(f.AdvStringGrid1->cellText(2, 1).contains(QStringLiteral("99")));
+    QCOMPARE(f.AdvStringGrid1->cellText(3, 0), QStringLiteral("3"));
+    QCOMPARE(f.AdvStringGrid1->cellText(3, 1), QStringLiteral("Title 2"));
 
     option(f, 1)->setChecked(true);
     f.btnNextClick();
@@ -618,9 +618,9 @@ void TestAttempt::negativeQuestionIdListed()
     ui.start(1);
     TForm2 &f = ui.question();
     QCOMPARE(f.AdvStringGrid1->gridRowCount(), 3);
-    QCOMPARE(f.AdvStringGrid1->cellText(0, 2), QStringLiteral("2"));
-    QCOMPARE(f.AdvStringGrid1->cellText(1, 2), QStringLiteral("Below zero"));
-    QCOMPARE(f.AdvStringGrid1->cellText(3, 2), QStringLiteral("Multiple Choice"));
+    QCOMPARE(f.AdvStringGrid1->cellText(2, 0), QStringLiteral("2"));
+    QCOMPARE(f.AdvStringGrid1->cellText(2, 1), QStringLiteral("Below zero"));
+    QCOMPARE(f.AdvStringGrid1->cellText(2, 3), QStringLiteral("Multiple Choice"));
     QVERIFY(f.AdvStringGrid1->hasCheckBox(2, 2));
     QVERIFY(ui.errors.isEmpty());
 }

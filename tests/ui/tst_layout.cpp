@@ -120,7 +120,7 @@ void TestLayout::windowAsCreated()
     const QStringList headings{QStringLiteral("Question \u2116"), QStringLiteral("Title"),
                                QStringLiteral("Answered Correct"), QStringLiteral("Question Type")};
     for (int c = 0; c < 4; ++c)
-        QCOMPARE(f.AdvStringGrid1->cellText(c, 0), headings[c]);
+        QCOMPARE(f.AdvStringGrid1->cellText(0, c), headings[c]);
     QCOMPARE(f.AdvStringGrid1->columnWidth(0), 76);
     QCOMPARE(f.AdvStringGrid1->columnWidth(2), 113);
     QCOMPARE(f.AdvStringGrid1->columnWidth(3), 198);
