@@ -37,6 +37,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void orderKeyboard();
     QString m_executableFilePath;
     bool m_centred = false;
 };
