@@ -5,6 +5,10 @@
 
 int main(int argc, char *argv[])
 {
+    // Usage lines name the program as its users type it, however it was started.
+    static char programName[] = "kelvo-bank";
+    if (argc > 0)
+        argv[0] = programName;
     QCoreApplication app(argc, argv);   // the SQL driver plugins need an application object
     QStringList arguments = app.arguments().mid(1);
 
@@ -26,7 +30,9 @@ int main(int argc, char *argv[])
         return runDump(arguments);
     if (command == QLatin1String("import"))
         return runImport(arguments);
-    printError(QStringLiteral("kelvo-bank: unknown command '%1' (expected build, check, dump or import)").arg(command));
+    if (command == QLatin1String("export"))
+        return runExport(arguments);
+    printError(QStringLiteral("kelvo-bank: unknown command '%1' (expected build, check, dump, import or export)").arg(command));
     printError(QStringLiteral("Try 'kelvo-bank --help'."));
     return ExitStatus::Usage;
 }
