@@ -40,9 +40,14 @@ std::optional<QString> exportQuestion(const QuestionRow &row, ExportedQuestion &
         if (option.expected)
             return QStringLiteral("option %1 has a number box, which Moodle's multiple choice cannot hold").arg(k + 1);
         ExportedOption exported;
-        for (const QString &line : option.captionLines)
-            if (!line.trimmed().isEmpty())
-                exported.lines << line.trimmed();
+        // Continuation lines are shown as they stand, indentation included.
+        for (const QString &line : option.captionLines) {
+            QString shown = line;
+            while (!shown.isEmpty() && shown.back().isSpace())
+                shown.chop(1);
+            if (!shown.trimmed().isEmpty())
+                exported.lines << (exported.lines.isEmpty() ? shown.trimmed() : shown);
+        }
         if (exported.lines.isEmpty())
             return QStringLiteral("option %1 has an empty caption, which Moodle drops").arg(k + 1);
         exported.right = option.right;

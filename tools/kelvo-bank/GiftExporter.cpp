@@ -60,7 +60,7 @@ QByteArray exportGift(const ExportPlan &plan, const QString &origin)
 
             out += u'\n';
             if (!question.name.isEmpty())
-                out += QStringLiteral("::") + giftEscape(question.name) + QStringLiteral("::");
+                out += QStringLiteral("::") + giftEscape(question.name.toHtmlEscaped()) + QStringLiteral("::");
             out += QStringLiteral("[html]") + giftEscape(questionHtml(question)) + QStringLiteral(" {\n");
             for (const ExportedOption &option : question.options)
                 out += QStringLiteral("  ") + answerLine(question, option, share) + u'\n';

@@ -181,7 +181,8 @@ void importBlock(const Block &block, const QString &category, ImportCollector &c
             collector.skip(firstLine, raw.mid(pos, 40).trimmed(), QStringLiteral("the title has no closing '::'"));
             return;
         }
-        title = unescape(QStringView(raw).mid(pos + 2, end - pos - 2)).trimmed();
+        // Moodle keeps a name as text: tags in it are dropped, entities shown as characters.
+        title = htmlToPlainText(unescape(QStringView(raw).mid(pos + 2, end - pos - 2))).simplified();
         pos = end + 2;
     }
 

@@ -118,10 +118,11 @@ QString trimCodeBlock(QString code)
 
 bool isFlowSpace(QChar c)
 {
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\f' || c == u'\v' || c == QChar(0xA0);
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\f' || c == u'\v';
 }
 
 // Collapses the flowing text: spaces in runs, lines trimmed, at most one empty line.
+// No-break spaces are kept where they stand, as a browser shows them, and become spaces.
 QString tidyFlow(const QString &flow)
 {
     QString out;
@@ -143,9 +144,11 @@ QString tidyFlow(const QString &flow)
             }
             pendingBreaks = 0;
             pendingSpace = false;
-            out += c;
+            out += c == QChar(0xA0) ? QChar(u' ') : c;
         }
     }
+    while (out.endsWith(u' '))
+        out.chop(1);   // trailing no-break spaces
     return out;
 }
 

@@ -86,11 +86,14 @@ bool answersMarkup(const std::vector<MarkupOption> &options, QString &markup, QS
 {
     QStringList out;
     for (size_t k = 0; k < options.size(); ++k) {
+        // The first line is the caption; further lines keep their indentation, which the
+        // program shows.
         QStringList lines;
-        for (const QString &line : options[k].text.split(u'\n')) {
-            const QString trimmed = line.trimmed();
-            if (!trimmed.isEmpty())
-                lines << trimmed;
+        for (QString line : options[k].text.split(u'\n')) {
+            while (!line.isEmpty() && line.back().isSpace())
+                line.chop(1);
+            if (!line.trimmed().isEmpty())
+                lines << (lines.isEmpty() ? line.trimmed() : line);
         }
         const QString first = lines.isEmpty() ? QString() : lines.takeFirst();
         if (first.contains(QLatin1String("<%RA%>")) || first.contains(QLatin1String("<%ENL="))) {

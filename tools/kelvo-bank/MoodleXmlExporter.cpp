@@ -24,7 +24,8 @@ void writeQuestion(QXmlStreamWriter &xml, const ExportedQuestion &question)
 
     xml.writeStartElement(QStringLiteral("question"));
     xml.writeAttribute(QStringLiteral("type"), QStringLiteral("multichoice"));
-    writeTextElement(xml, QStringLiteral("name"), question.name, false);
+    // Moodle drops tags from a name and shows its entities: "List<int>" travels escaped.
+    writeTextElement(xml, QStringLiteral("name"), question.name.toHtmlEscaped(), false);
     writeTextElement(xml, QStringLiteral("questiontext"), questionHtml(question), true);
     writeTextElement(xml, QStringLiteral("generalfeedback"), htmlLines(question.notes), true);
     xml.writeTextElement(QStringLiteral("defaultgrade"), QStringLiteral("1"));
