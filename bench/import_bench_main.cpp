@@ -47,10 +47,10 @@ int main(int argc, char *argv[])
         imported = collector.importedCount();
     });
 
-    out << QStringLiteral("%1  %2\n").arg(QStringLiteral("Import input"), -44).arg(QStringLiteral("seconds"));
-    out << QStringLiteral("%1  %2\n").arg(QStringLiteral("HTML text, %1 paragraphs (%2 chars out)").arg(paragraphs).arg(textSize), -44)
+    out << QStringLiteral("%1  %2\n").arg(QStringLiteral("Import input"), -50).arg(QStringLiteral("seconds"));
+    out << QStringLiteral("%1  %2\n").arg(QStringLiteral("HTML text, %1 paragraphs (%2 chars out)").arg(paragraphs).arg(textSize), -50)
                .arg(htmlSeconds, 0, 'f', 3);
-    out << QStringLiteral("%1  %2\n").arg(QStringLiteral("GIFT question, %1 options (%2 imported)").arg(options + 1).arg(imported), -44)
+    out << QStringLiteral("%1  %2\n").arg(QStringLiteral("GIFT question, %1 options (%2 imported)").arg(options + 1).arg(imported), -50)
                .arg(giftSeconds, 0, 'f', 3);
     return imported == 1 && textSize > 0 ? 0 : 1;
 }
