@@ -112,6 +112,11 @@ void TestImportFidelity::gift_data()
         << QStringList{question(QStringLiteral("A/B/a:b"), "single", QStringLiteral("1 { 2 }"),
                                 QStringLiteral("# x=y<%RA%>\n# x~y\n# x#y"))}
         << QStringList();
+    QTest::newRow("text before the first '~' is a wrong answer; '=' answers take no weight")
+        << QStringLiteral("::t::Pick {first ~second =%50%third}\n")
+        << QStringList{question(QStringLiteral("f/t"), "single", QStringLiteral("Pick"),
+                                QStringLiteral("# first\n# second\n# %50%third<%RA%>"))}
+        << QStringList();
     QTest::newRow("html: code, entities, no style")
         << QStringLiteral("::h::[html]<style>p\\{color:red\\}</style><p>&radic;2 &ge; 1</p><pre>int x = 1;\\nx++;</pre>"
                           "{=&eacute;t&eacute; ~b}\n")
@@ -227,11 +232,17 @@ void TestImportFidelity::deepXmlNestingIsAnErrorAtItsLine()
 
 void TestImportFidelity::deepHtmlNestingInAQuestionText()
 {
+    // The HTML parser stops at its depth limit: the question is skipped with that reason,
+    // not imported with its text cut short, and the next question is read.
     const int depth = 50000;
-    const QString html = QStringLiteral("<div>").repeated(depth) + QStringLiteral("deep")
-                       + QStringLiteral("</div>").repeated(depth) + QStringLiteral("<p>after</p>");
-    const QString text = htmlToPlainText(html);
-    QVERIFY2(text.startsWith(QLatin1String("deep")) || text.isEmpty(), qPrintable(text.left(80)));
+    const QString gift = QStringLiteral("::deep::[html]") + QStringLiteral("<div>").repeated(depth)
+                       + QStringLiteral("text {=a ~b}\n\n::next::Next {=c ~d}\n");
+    ImportCollector collector(QStringLiteral("f.gift"), QStringLiteral("f"));
+    importGift(gift, collector);
+    QCOMPARE(collector.messages(),
+             QStringList{QStringLiteral("f.gift:1: skipped question 'deep': its HTML is nested deeper than 256 elements")});
+    QCOMPARE(questionsOf(collector),
+             QStringList{question(QStringLiteral("f/next"), "single", QStringLiteral("Next"), QStringLiteral("# c<%RA%>\n# d"))});
 }
 
 void TestImportFidelity::importedTitlesReadBackAsText_data()

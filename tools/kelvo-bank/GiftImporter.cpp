@@ -1,6 +1,7 @@
 #include "GiftImporter.h"
 
 #include "HtmlText.h"
+#include "KelvoError.h"
 #include "MarkdownText.h"
 
 #include <QStringList>
@@ -166,7 +167,7 @@ struct Block
     bool isEmpty() const { return lineStarts.empty(); }
 };
 
-void importBlock(const Block &block, const QString &category, ImportCollector &collector)
+void importBlockContent(const Block &block, const QString &category, ImportCollector &collector)
 {
     const QString &raw = block.text;
     const int firstLine = block.lineNumbers.front();
@@ -271,6 +272,19 @@ void importBlock(const Block &block, const QString &category, ImportCollector &c
         q.text = trimmedLines(unescaped);
     }
     collector.add(category, q, firstLine);
+}
+
+void importBlock(const Block &block, const QString &category, ImportCollector &collector)
+{
+    try {
+        importBlockContent(block, category, collector);
+    } catch (const KelvoError &e) {
+        // HTML that cannot be read costs its question only; the title is taken as written.
+        const QString raw = block.text.trimmed();
+        const qsizetype end = raw.startsWith(QLatin1String("::")) ? findUnescaped(raw, u"::", 2) : -1;
+        const QString name = end > 2 ? unescape(QStringView(raw).mid(2, end - 2)).simplified() : titleFromText(raw);
+        collector.skip(block.lineNumbers.front(), name, e.message());
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "HtmlText.h"
 
+#include "KelvoError.h"
+
 #include <QStringList>
 
 #include <libxml/HTMLparser.h>
@@ -17,16 +19,34 @@ struct DocumentDeleter
 };
 using Document = std::unique_ptr<xmlDoc, DocumentDeleter>;
 
+struct ContextDeleter
+{
+    void operator()(htmlParserCtxt *context) const { htmlFreeParserCtxt(context); }
+};
+
+// Broken markup is mended as a browser mends it; a parse that stops before the end (the
+// parser refuses to nest deeper than 256 elements) is an error, not a shorter text.
 Document parseHtml(const QString &html)
 {
     const QByteArray utf8 = html.toUtf8();
     if (utf8.isEmpty())
         return nullptr;
+    const std::unique_ptr<htmlParserCtxt, ContextDeleter> context(htmlNewParserCtxt());
+    if (!context)
+        throw KelvoError(QStringLiteral("out of memory for the HTML parser"));
     // The text is UTF-8 whatever a <meta> inside it claims; nothing is fetched.
     const int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET
                       | HTML_PARSE_NODEFDTD | HTML_PARSE_IGNORE_ENC;
     const int size = int(std::min<qsizetype>(utf8.size(), INT_MAX));
-    return Document(htmlReadMemory(utf8.constData(), size, nullptr, "UTF-8", options));
+    Document doc(htmlCtxtReadMemory(context.get(), utf8.constData(), size, nullptr, "UTF-8", options));
+    if (context->disableSAX) {
+        const xmlError *error = xmlCtxtGetLastError(context.get());
+        const QString message = error && error->message ? QString::fromUtf8(error->message).trimmed() : QString();
+        throw KelvoError(message.contains(QLatin1String("depth"))
+                             ? QStringLiteral("its HTML is nested deeper than 256 elements")
+                             : QStringLiteral("its HTML cannot be read to the end (%1)").arg(message));
+    }
+    return doc;
 }
 
 bool isElement(const xmlNode *node, const char *name)

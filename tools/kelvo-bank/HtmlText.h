@@ -7,7 +7,8 @@
 // broken markup). Tags are dropped, entities decoded, runs of white space outside <pre>
 // become one space; <br>, <li> and <tr> end a line, <p>, <div>, headings, lists and
 // tables end a paragraph (one empty line). <script>, <style> and the document's head
-// give no text.
+// give no text. HTML nested deeper than 256 elements throws KelvoError (the parser stops
+// there, and a text cut short would pass for the whole).
 
 struct HtmlQuestionText
 {

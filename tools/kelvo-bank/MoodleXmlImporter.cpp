@@ -107,7 +107,7 @@ QString plainText(const QString &text, const QString &format)
     return htmlToPlainText(text);
 }
 
-void importQuestion(const Element &q, const QString &category, ImportCollector &collector)
+void importQuestionContent(const Element &q, const QString &category, ImportCollector &collector)
 {
     const QString type = q.attributes.value(QStringLiteral("type")).toString();
     // Moodle shows a name as text: tags that some exports leave in it are no part of it.
@@ -155,6 +155,16 @@ void importQuestion(const Element &q, const QString &category, ImportCollector &
         imported.options.push_back(ImportedOption{text, fraction});
     }
     collector.add(category, imported, q.line);
+}
+
+void importQuestion(const Element &q, const QString &category, ImportCollector &collector)
+{
+    try {
+        importQuestionContent(q, category, collector);
+    } catch (const KelvoError &e) {
+        // HTML that cannot be read costs its question only.
+        collector.skip(q.line, q.childText(QStringLiteral("name")).simplified(), e.message());
+    }
 }
 
 } // namespace
