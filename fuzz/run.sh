@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in build-fuzz and runs each of them in turn for
-# SECONDS seconds (default 60), on a working copy of its seed corpus. New inputs stay in
+# SECONDS seconds (default 60), on a working copy of its seed corpus; names after SECONDS
+# run only those targets. New inputs stay in
 # build-fuzz/corpus; anything a target finds lands in build-fuzz/artifacts/<target>/.
 # Exits non-zero when a target found something.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
+shift || true
 build=build-fuzz
-targets=(fuzz_answers_text fuzz_answer_state fuzz_csharp_tokenizer fuzz_bank_reader fuzz_yaml_source)
+targets=(fuzz_answers_text fuzz_answer_state fuzz_csharp_tokenizer fuzz_bank_reader fuzz_yaml_source
+         fuzz_gift_reader fuzz_moodle_xml_reader)
+[ $# -gt 0 ] && targets=("$@")
 
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DKELVO_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null || exit 2
@@ -23,8 +27,11 @@ for t in "${targets[@]}"; do
   mkdir -p "$work" "$artifacts"
   dict=()
   [ -f "fuzz/dict/$t.dict" ] && dict=(-dict="fuzz/dict/$t.dict")
+  # The readers of other quiz formats must survive deep nesting, which takes long inputs.
+  max_len=()
+  case "$t" in fuzz_gift_reader|fuzz_moodle_xml_reader) max_len=(-max_len=262144) ;; esac
   echo "== $t: ${seconds}s"
-  if ! "$build/fuzz/$t" "$work" "fuzz/corpus/$t" "${dict[@]}" \
+  if ! "$build/fuzz/$t" "$work" "fuzz/corpus/$t" "${dict[@]}" "${max_len[@]}" \
         -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -artifact_prefix="$artifacts/" -print_final_stats=1 2>"$build/$t.log"; then
     failed+=("$t")

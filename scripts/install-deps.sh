@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev libsqlite3-dev sqlite3
-  libyaml-cpp-dev
+  libyaml-cpp-dev libxml2-dev
   mono-mcs mono-runtime
   fonts-dejavu-core fonts-liberation
   xvfb xauth

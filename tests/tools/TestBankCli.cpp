@@ -50,17 +50,19 @@ void TestBankCli::help_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("usageLine");
 
-    QTest::newRow("tool") << QStringList{QStringLiteral("--help")} << QStringLiteral("Usage: kelvo-bank COMMAND");
+    QTest::newRow("tool") << QStringList{QStringLiteral("--help")} << QStringLiteral("Usage: kelvo-bank [options] COMMAND");
     QTest::newRow("build") << QStringList{QStringLiteral("build"), QStringLiteral("--help")}
-                           << QStringLiteral("Usage: kelvo-bank build SOURCE.yaml -o BANK");
+                           << QStringLiteral("Usage: kelvo-bank [options] build SOURCE.yaml -o BANK");
     QTest::newRow("check") << QStringList{QStringLiteral("check"), QStringLiteral("-h")}
-                           << QStringLiteral("Usage: kelvo-bank check BANK|SOURCE.yaml");
+                           << QStringLiteral("Usage: kelvo-bank [options] check BANK|SOURCE.yaml");
     QTest::newRow("dump") << QStringList{QStringLiteral("dump"), QStringLiteral("--help")}
-                          << QStringLiteral("Usage: kelvo-bank dump BANK");
+                          << QStringLiteral("Usage: kelvo-bank [options] dump BANK");
     QTest::newRow("import") << QStringList{QStringLiteral("import"), QStringLiteral("--help")}
-                            << QStringLiteral("Usage: kelvo-bank import FILE --format gift|moodle-xml");
+                            << QStringLiteral("Usage: kelvo-bank [options] import FILE --format gift|moodle-xml");
+    QTest::newRow("export") << QStringList{QStringLiteral("export"), QStringLiteral("--help")}
+                            << QStringLiteral("Usage: kelvo-bank [options] export BANK|SOURCE.yaml --format gift|moodle-xml");
     QTest::newRow("verify") << QStringList{QStringLiteral("verify"), QStringLiteral("--help")}
-                            << QStringLiteral("Usage: kelvo-bank verify SOURCE.yaml");
+                            << QStringLiteral("Usage: kelvo-bank [options] verify SOURCE.yaml [--jobs N]");
 }
 
 void TestBankCli::help()
@@ -119,6 +121,14 @@ void TestBankCli::refusals_data()
         << QStringLiteral("not a Moodle XML quiz: the top element is <html>");
     QTest::newRow("import, missing file") << args("import missing.gift --format gift") << 2
                                           << QStringLiteral("missing.gift: no such file");
+    QTest::newRow("export, no format") << args("export good.yaml") << 2
+        << QStringLiteral("kelvo-bank export: no format given (--format gift|moodle-xml)");
+    QTest::newRow("export over its own source") << args("export good.yaml -f gift -o good.yaml") << 2
+                                                << QStringLiteral("the output good.yaml is the input file");
+    QTest::newRow("export, neither bank nor source") << args("export notes.txt -f gift -o out.yaml") << 2
+        << QStringLiteral("notes.txt: neither an SQLite bank nor a YAML source");
+    QTest::newRow("export, a bank that cannot be read exactly") << args("export no-links.abs -f gift -o out.yaml") << 1
+        << QStringLiteral("no-links.abs: error: table tests: is missing");
 }
 
 void TestBankCli::refusals()

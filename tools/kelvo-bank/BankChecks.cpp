@@ -122,6 +122,11 @@ std::vector<Finding> checkQuestionAnswers(const QVariant &qType, const QVariant 
     QList<int> rightOptions;
     for (size_t k = 0; k < parsed.options.size(); ++k) {
         const AnswerOption &option = parsed.options[k];
+        if (option.captionLines.join(QString()).trimmed().isEmpty())
+            out.push_back(make(Finding::Warning, QString(),
+                QStringLiteral("option %1 (answers line %2) has an empty caption: the learner sees a bare %3")
+                    .arg(k + 1).arg(option.sourceLine)
+                    .arg(type == 1 ? QStringLiteral("check box") : QStringLiteral("radio button"))));
         if (!option.right)
             continue;
         rightOptions << int(k + 1);

@@ -1,93 +1,129 @@
 #include "Commands.h"
 
+#include "VerifyCommand.h"
+
 #include "BankChecks.h"
 #include "BankReader.h"
 #include "BankWriter.h"
 #include "Console.h"
 #include "GiftImporter.h"
 #include "KelvoError.h"
+#include "ExportPlan.h"
+#include "GiftExporter.h"
+#include "MoodleXmlExporter.h"
 #include "MoodleXmlImporter.h"
+#include "Utf8Fault.h"
+#include "OutputFile.h"
 #include "SourceDocument.h"
 #include "SourceLoader.h"
 
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QStringDecoder>
+
+#include <optional>
 
 namespace {
 
-const char *const kBuildHelp =
-    "Usage: kelvo-bank build SOURCE.yaml -o BANK [--verbose]\n"
-    "\n"
+// What a command takes besides --help and --verbose.
+enum class CommandOption : unsigned { Output = 0x1, Format = 0x2, Strict = 0x4, Jobs = 0x8 };
+Q_DECLARE_FLAGS(CommandOptions, CommandOption)
+Q_DECLARE_OPERATORS_FOR_FLAGS(CommandOptions)
+
+// A command as its --help shows it: the arguments after the command's name, what it does
+// and its exit status, its options.
+struct CommandSpec
+{
+    const char *name;
+    const char *arguments;      // e.g. "SOURCE.yaml -o BANK"
+    const char *input;          // the input's name and what it is
+    const char *inputHelp;
+    const char *description;    // what it does, then its exit status
+    CommandOptions options;
+    const char *outputName;     // the value name of -o
+    const char *outputHelp;
+    const char *formatHelp;
+};
+
+const CommandSpec kBuild{
+    "build", "SOURCE.yaml -o BANK", "SOURCE.yaml", "The YAML source to build.",
     "Builds a question bank (an SQLite file such as db.abs) from a YAML source.\n"
     "The bank is written to a temporary file beside BANK and renamed over it only\n"
     "when every row is in: a failed build leaves an existing BANK as it was.\n"
     "\n"
-    "Options:\n"
-    "  -o, --output BANK  the bank file to write (required)\n"
-    "  -v, --verbose      say what was written (on stderr)\n"
-    "  -h, --help         show this help\n"
-    "\n"
     "Exit status: 0 built; 1 the source has errors (each printed as\n"
     "FILE:LINE:COLUMN: error: ..., nothing written); 2 bad usage, a source that\n"
-    "cannot be read or is not YAML, or a bank that cannot be written.\n";
+    "cannot be read or is not YAML, or a bank that cannot be written.",
+    CommandOption::Output, "BANK", "The bank file to write (required).", nullptr};
 
-const char *const kCheckHelp =
-    "Usage: kelvo-bank check BANK|SOURCE.yaml [--strict] [--verbose]\n"
-    "\n"
+const CommandSpec kCheck{
+    "check", "BANK|SOURCE.yaml", "BANK|SOURCE.yaml", "The bank or source to check.",
     "Reports, one line each on stdout, what the program cannot show or grade:\n"
     "answers it cannot parse, questions that can never be graded right, a type\n"
     "other than single (0) and multiple (1), text before the first option line,\n"
     "questions without options, links to missing questions, tests without\n"
     "questions, duplicate ids and a schema that differs from the program's; and,\n"
-    "as warnings, questions that are always graded right (no right option) and\n"
-    "questions in no test. A bank is opened read-only and never changed. A file\n"
-    "that begins like an SQLite database is checked as a bank, a .yaml or .yml\n"
-    "file as a source.\n"
-    "\n"
-    "Options:\n"
-    "  --strict       warnings count as problems too\n"
-    "  -v, --verbose  print a summary line (on stderr)\n"
-    "  -h, --help     show this help\n"
+    "as warnings, questions that are always graded right (no right option),\n"
+    "options with an empty caption and questions in no test. A bank is opened\n"
+    "read-only and never changed. A file that begins like an SQLite database is\n"
+    "checked as a bank, a .yaml or .yml file as a source.\n"
     "\n"
     "Exit status: 0 no errors (warnings are printed but pass, unless --strict);\n"
-    "1 errors found; 2 bad usage or a file that cannot be read.\n";
+    "1 errors found; 2 bad usage or a file that cannot be read.",
+    CommandOption::Strict, nullptr, nullptr, nullptr};
 
-const char *const kDumpHelp =
-    "Usage: kelvo-bank dump BANK [-o SOURCE.yaml] [--verbose]\n"
-    "\n"
+const CommandSpec kDump{
+    "dump", "BANK [-o SOURCE.yaml]", "BANK", "The bank to dump.",
     "Writes a bank back out as a YAML source (to stdout without -o). Building that\n"
     "source gives the same rows in the same order in every table: the same ids,\n"
     "the same text byte for byte, NULLs kept.\n"
     "\n"
-    "Options:\n"
-    "  -o, --output SOURCE.yaml  the file to write\n"
-    "  -v, --verbose             say what was written (on stderr)\n"
-    "  -h, --help                show this help\n"
-    "\n"
     "Exit status: 0 dumped; 1 the bank holds what a source cannot give back\n"
     "(a different schema, duplicate or missing ids, values of the wrong kind, text\n"
     "that is not UTF-8; nothing written); 2 bad usage, a bank that cannot be read\n"
-    "or an output that cannot be written.\n";
+    "or an output that cannot be written.",
+    CommandOption::Output, "SOURCE.yaml", "The file to write (stdout without it).", nullptr};
 
-const char *const kImportHelp =
-    "Usage: kelvo-bank import FILE --format gift|moodle-xml [-o SOURCE.yaml] [--verbose]\n"
-    "\n"
+const CommandSpec kImport{
+    "import", "FILE --format gift|moodle-xml [-o SOURCE.yaml]", "FILE", "The GIFT or Moodle XML file to import.",
     "Turns multiple-choice and true/false questions of Moodle GIFT or Moodle XML\n"
     "into a YAML source (to stdout without -o), one test per category. Other\n"
-    "kinds of question are skipped with one line each on stderr.\n"
-    "\n"
-    "Options:\n"
-    "  -f, --format FORMAT       gift or moodle-xml (required)\n"
-    "  -o, --output SOURCE.yaml  the file to write\n"
-    "  -v, --verbose             say how many questions were imported (on stderr)\n"
-    "  -h, --help                show this help\n"
+    "kinds of question, and questions that cannot be read, are skipped with one\n"
+    "line each on stderr.\n"
     "\n"
     "Exit status: 0 every question imported; 1 some questions skipped (the rest\n"
     "are written); 2 bad usage, a file that cannot be read or is not well-formed,\n"
-    "or an output that cannot be written.\n";
+    "or an output that cannot be written.",
+    CommandOption::Output | CommandOption::Format, "SOURCE.yaml", "The file to write (stdout without it).",
+    "gift or moodle-xml (required)."};
+
+const CommandSpec kExport{
+    "export", "BANK|SOURCE.yaml --format gift|moodle-xml [-o FILE]", "BANK|SOURCE.yaml", "The bank or source to export.",
+    "Writes the questions of a bank or a source as Moodle GIFT or Moodle XML (to\n"
+    "stdout without -o): one category per test, its questions in test order.\n"
+    "Questions that Moodle cannot hold the same way (number boxes, other types,\n"
+    "no right option) are skipped with one line each on stderr.\n"
+    "\n"
+    "Exit status: 0 every question exported; 1 some questions skipped (the rest\n"
+    "are written), or a bank or source with errors (nothing written); 2 bad usage,\n"
+    "a file that cannot be read, or an output that cannot be written.",
+    CommandOption::Output | CommandOption::Format, "FILE", "The file to write (stdout without it).",
+    "gift or moodle-xml (required)."};
+
+const CommandSpec kVerify{
+    "verify", "SOURCE.yaml [--jobs N]", "SOURCE.yaml", "The YAML source whose verify blocks to prove.",
+    "Proves each question's verify: block with the C# 2.0 compiler (Debian's\n"
+    "mono-mcs, run as mcs -langversion:ISO-2) and, where the block says what the\n"
+    "program prints or throws, by running it with mono under a time limit of\n"
+    "5 seconds. Reports, one line each on stdout, code that does not compile as\n"
+    "the block says, C# features after 2.0, types and namespaces that .NET 2.0 does\n"
+    "not have, output other than the expected one, and options whose <%RA%> marks\n"
+    "differ from the right options the block names. Each question is compiled in a\n"
+    "temporary folder of its own; nothing is written beside the source.\n"
+    "\n"
+    "Exit status: 0 every verify block holds; 1 findings; 2 bad usage, a source\n"
+    "that cannot be read, or no mcs and mono installed.",
+    CommandOption::Strict | CommandOption::Jobs, nullptr, nullptr, nullptr};
 
 // Parses a command's arguments; prints the help or the usage error itself.
 struct ParsedCommand
@@ -97,60 +133,91 @@ struct ParsedCommand
     QString format;
     bool verbose = false;
     bool strict = false;
+    int jobs = 1;
     int exitNow = -1;   // set when the command is done (help shown, bad usage)
 };
 
-ParsedCommand parseCommand(const QString &command, const QStringList &arguments, const char *help,
-                           bool takesOutput, bool takesFormat, bool takesStrict)
+void usageError(const QString &command, const QString &message)
 {
+    printError(QStringLiteral("kelvo-bank %1: %2").arg(command, message));
+    printError(QStringLiteral("Try 'kelvo-bank %1 --help'.").arg(command));
+}
+
+ParsedCommand parseCommand(const CommandSpec &spec, const QStringList &arguments)
+{
+    const QString command = QString::fromLatin1(spec.name);
     QCommandLineParser parser;
-    const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    const QCommandLineOption verboseOption(QStringList{QStringLiteral("v"), QStringLiteral("verbose")});
-    const QCommandLineOption outputOption(QStringList{QStringLiteral("o"), QStringLiteral("output")}, QString(), QStringLiteral("file"));
-    const QCommandLineOption formatOption(QStringList{QStringLiteral("f"), QStringLiteral("format")}, QString(), QStringLiteral("format"));
-    const QCommandLineOption strictOption(QStringLiteral("strict"));
-    parser.addOption(helpOption);
-    parser.addOption(verboseOption);
-    if (takesOutput)
+    parser.setApplicationDescription(QString::fromUtf8(spec.description));
+    // The usage line reads "kelvo-bank [options] COMMAND ARGUMENTS".
+    parser.addPositionalArgument(QString::fromLatin1(spec.input), QString::fromUtf8(spec.inputHelp),
+                                 QString::fromLatin1("%1 %2").arg(command, QString::fromLatin1(spec.arguments)));
+    const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                                        QStringLiteral("Show this help."));
+    const QCommandLineOption verboseOption(QStringList{QStringLiteral("v"), QStringLiteral("verbose")},
+                                           QStringLiteral("Say what was done (on stderr)."));
+    const QCommandLineOption outputOption(QStringList{QStringLiteral("o"), QStringLiteral("output")},
+                                          QString::fromUtf8(spec.outputHelp ? spec.outputHelp : ""),
+                                          QString::fromLatin1(spec.outputName ? spec.outputName : ""));
+    const QCommandLineOption formatOption(QStringList{QStringLiteral("f"), QStringLiteral("format")},
+                                          QString::fromUtf8(spec.formatHelp ? spec.formatHelp : ""),
+                                          QStringLiteral("FORMAT"));
+    const QCommandLineOption strictOption(QStringLiteral("strict"),
+                                          spec.options & CommandOption::Jobs
+                                              ? QStringLiteral("A question without a verify block is a finding too.")
+                                              : QStringLiteral("Warnings count as problems too."));
+    const QCommandLineOption jobsOption(QStringList{QStringLiteral("j"), QStringLiteral("jobs")},
+                                        QStringLiteral("Compile N questions at a time (default 1)."), QStringLiteral("N"));
+    if (spec.options & CommandOption::Output)
         parser.addOption(outputOption);
-    if (takesFormat)
+    if (spec.options & CommandOption::Format)
         parser.addOption(formatOption);
-    if (takesStrict)
+    if (spec.options & CommandOption::Strict)
         parser.addOption(strictOption);
+    if (spec.options & CommandOption::Jobs)
+        parser.addOption(jobsOption);
+    parser.addOption(verboseOption);
+    parser.addOption(helpOption);
 
     ParsedCommand result;
-    auto usageError = [&](const QString &message) {
-        printError(QStringLiteral("kelvo-bank %1: %2").arg(command, message));
-        printError(QStringLiteral("Try 'kelvo-bank %1 --help'.").arg(command));
-        result.exitNow = ExitStatus::Usage;
-    };
     if (!parser.parse(QStringList{QStringLiteral("kelvo-bank")} + arguments)) {
-        usageError(parser.errorText());
+        usageError(command, parser.errorText());
+        result.exitNow = ExitStatus::Usage;
         return result;
     }
     if (parser.isSet(helpOption)) {
-        writeResultBytes(QByteArray(help));
+        printResult(parser.helpText().trimmed());
         result.exitNow = ExitStatus::Ok;
         return result;
     }
     result.positional = parser.positionalArguments();
     result.verbose = parser.isSet(verboseOption);
-    if (takesOutput) {
+    if (spec.options & CommandOption::Output) {
         if (parser.values(outputOption).size() > 1) {
-            usageError(QStringLiteral("-o is given more than once"));
+            usageError(command, QStringLiteral("-o is given more than once"));
+            result.exitNow = ExitStatus::Usage;
             return result;
         }
         result.output = parser.value(outputOption);
     }
-    if (takesFormat)
+    if (spec.options & CommandOption::Format)
         result.format = parser.value(formatOption);
-    if (takesStrict)
+    if (spec.options & CommandOption::Strict)
         result.strict = parser.isSet(strictOption);
+    if ((spec.options & CommandOption::Jobs) && parser.isSet(jobsOption)) {
+        bool ok = false;
+        result.jobs = parser.value(jobsOption).toInt(&ok);
+        if (!ok || result.jobs < 1 || result.jobs > 64) {
+            usageError(command, QStringLiteral("--jobs takes a number from 1 to 64, not '%1'").arg(parser.value(jobsOption)));
+            result.exitNow = ExitStatus::Usage;
+            return result;
+        }
+    }
     if (result.positional.size() != 1) {
-        usageError(result.positional.isEmpty() ? QStringLiteral("no input file given")
-                                               : QStringLiteral("one input file expected, got %1: %2")
-                                                     .arg(result.positional.size())
-                                                     .arg(result.positional.join(QStringLiteral(" "))));
+        usageError(command, result.positional.isEmpty() ? QStringLiteral("no input file given")
+                                                        : QStringLiteral("one input file expected, got %1: %2")
+                                                              .arg(result.positional.size())
+                                                              .arg(result.positional.join(QStringLiteral(" "))));
+        result.exitNow = ExitStatus::Usage;
         return result;
     }
     return result;
@@ -166,27 +233,35 @@ bool sameFile(const QString &a, const QString &b)
     return fa.absoluteFilePath() == fb.absoluteFilePath();
 }
 
-int refuseSameFile(const QString &command, const QString &input, const QString &output)
+int refuseSameFile(const QString &command, const QString &output)
 {
     printError(QStringLiteral("kelvo-bank %1: the output %2 is the input file; choose another output")
                    .arg(command, output));
-    Q_UNUSED(input);
     return ExitStatus::Usage;
 }
 
-// Writes a whole file at once (through a temporary file), or to stdout when no path is given.
+// Checked before any work: an output that can never be written is bad usage, and the
+// input must not be read only to be thrown away.
+int refuseOutput(const QString &command, const QString &input, const QString &output)
+{
+    if (output.isEmpty() || output == QLatin1String("-"))
+        return -1;
+    if (sameFile(input, output))
+        return refuseSameFile(command, output);
+    const QString refused = OutputFile::refusal(output);
+    if (!refused.isEmpty()) {
+        printError(refused);
+        return ExitStatus::Usage;
+    }
+    return -1;
+}
+
 bool writeOutput(const QString &path, const QByteArray &bytes)
 {
-    if (path.isEmpty() || path == QLatin1String("-")) {
-        writeResultBytes(bytes);
-        return true;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        printError(QStringLiteral("%1: cannot write: %2").arg(path, file.errorString()));
-        return false;
-    }
-    return true;
+    const QString failure = OutputFile::write(path, bytes);
+    if (!failure.isEmpty())
+        printError(failure);
+    return failure.isEmpty();
 }
 
 enum class InputKind { Bank, Source, Unknown };
@@ -202,14 +277,78 @@ InputKind inputKind(const QString &path)
     return InputKind::Unknown;
 }
 
+bool knownFormat(const QString &command, const QString &format)
+{
+    if (format == QLatin1String("gift") || format == QLatin1String("moodle-xml"))
+        return true;
+    usageError(command, format.isEmpty()
+                            ? QStringLiteral("no format given (--format gift|moodle-xml)")
+                            : QStringLiteral("unknown format '%1' (expected gift or moodle-xml)").arg(format));
+    return false;
+}
+
+// GIFT has no angle brackets at the start; an XML declaration or a <quiz> element there
+// means the file was given the wrong format.
+bool looksLikeXml(const QByteArray &bytes)
+{
+    QByteArrayView start(bytes);
+    if (start.startsWith("\xEF\xBB\xBF"))
+        start = start.sliced(3);
+    start = start.trimmed();
+    return start.startsWith("<?xml") || start.startsWith("<quiz");
+}
+
+// The rows of a bank or a source, for export; nullopt after printing why there are none.
+std::optional<BankContent> loadContent(const QString &path, int &status)
+{
+    if (!QFileInfo::exists(path)) {
+        printError(QStringLiteral("%1: no such file").arg(path));
+        status = ExitStatus::Usage;
+        return std::nullopt;
+    }
+    std::vector<Finding> errors;
+    BankContent content;
+    try {
+        switch (inputKind(path)) {
+        case InputKind::Bank: {
+            BankReadResult read = readBankFile(path);
+            errors = read.problems;
+            content = std::move(read.content);
+            break;
+        }
+        case InputKind::Source: {
+            SourceLoader::Result loaded = SourceLoader::loadFile(path);
+            errors = loaded.errors;
+            content = std::move(loaded.content);
+            break;
+        }
+        case InputKind::Unknown:
+            printError(QStringLiteral("%1: neither an SQLite bank nor a YAML source (.yaml, .yml)").arg(path));
+            status = ExitStatus::Usage;
+            return std::nullopt;
+        }
+    } catch (const KelvoError &e) {
+        printError(e.message());
+        status = ExitStatus::Usage;
+        return std::nullopt;
+    }
+    if (!errors.empty()) {
+        for (const Finding &f : errors)
+            printError(f.format(path));
+        printError(QStringLiteral("%1: %2 error(s); nothing written").arg(path).arg(errors.size()));
+        status = ExitStatus::Problems;
+        return std::nullopt;
+    }
+    return content;
+}
+
 } // namespace
 
 QString toolHelpText()
 {
-    return QStringLiteral(
-        "Usage: kelvo-bank COMMAND [OPTIONS] FILE\n"
-        "\n"
-        "Builds, checks, dumps, imports and verifies the question banks of Kelvo.\n"
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Builds, checks, dumps, imports, exports and verifies the question banks of Kelvo.\n"
         "\n"
         "Commands:\n"
         "  build SOURCE.yaml -o BANK            build a bank from a YAML source\n"
@@ -217,17 +356,25 @@ QString toolHelpText()
         "  dump BANK [-o SOURCE.yaml]           write a bank back out as a YAML source\n"
         "  import FILE --format gift|moodle-xml [-o SOURCE.yaml]\n"
         "                                       turn GIFT or Moodle XML questions into a source\n"
+        "  export BANK|SOURCE.yaml --format gift|moodle-xml [-o FILE]\n"
+        "                                       write the questions as GIFT or Moodle XML\n"
         "  verify SOURCE.yaml [--jobs N]        prove the questions' code with the C# 2.0 compiler\n"
         "\n"
         "Run 'kelvo-bank COMMAND --help' for a command's options.\n"
         "\n"
         "Exit status: 0 done; 1 problems found (source errors, check findings, a bank\n"
-        "that cannot be dumped exactly, skipped imports); 2 bad usage or unreadable input.\n");
+        "that cannot be dumped exactly, skipped imports or exports); 2 bad usage or\n"
+        "unreadable input."));
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("build, check, dump, import, export or verify."),
+                                 QStringLiteral("COMMAND [OPTIONS] FILE"));
+    parser.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                                        QStringLiteral("Show this help.")));
+    return parser.helpText().trimmed();
 }
 
 int runBuild(const QStringList &arguments)
 {
-    const ParsedCommand cmd = parseCommand(QStringLiteral("build"), arguments, kBuildHelp, true, false, false);
+    const ParsedCommand cmd = parseCommand(kBuild, arguments);
     if (cmd.exitNow >= 0)
         return cmd.exitNow;
     const QString source = cmd.positional.first();
@@ -236,8 +383,8 @@ int runBuild(const QStringList &arguments)
         printError(QStringLiteral("Try 'kelvo-bank build --help'."));
         return ExitStatus::Usage;
     }
-    if (sameFile(source, cmd.output))
-        return refuseSameFile(QStringLiteral("build"), source, cmd.output);
+    if (const int refused = refuseOutput(QStringLiteral("build"), source, cmd.output); refused >= 0)
+        return refused;
 
     SourceLoader::Result loaded;
     try {
@@ -271,7 +418,7 @@ int runBuild(const QStringList &arguments)
 
 int runCheck(const QStringList &arguments)
 {
-    const ParsedCommand cmd = parseCommand(QStringLiteral("check"), arguments, kCheckHelp, false, false, true);
+    const ParsedCommand cmd = parseCommand(kCheck, arguments);
     if (cmd.exitNow >= 0)
         return cmd.exitNow;
     const QString path = cmd.positional.first();
@@ -325,12 +472,12 @@ int runCheck(const QStringList &arguments)
 
 int runDump(const QStringList &arguments)
 {
-    const ParsedCommand cmd = parseCommand(QStringLiteral("dump"), arguments, kDumpHelp, true, false, false);
+    const ParsedCommand cmd = parseCommand(kDump, arguments);
     if (cmd.exitNow >= 0)
         return cmd.exitNow;
     const QString path = cmd.positional.first();
-    if (!cmd.output.isEmpty() && sameFile(path, cmd.output))
-        return refuseSameFile(QStringLiteral("dump"), path, cmd.output);
+    if (const int refused = refuseOutput(QStringLiteral("dump"), path, cmd.output); refused >= 0)
+        return refused;
     if (QFileInfo::exists(path) && inputKind(path) != InputKind::Bank) {
         printError(QStringLiteral("%1: not an SQLite bank").arg(path));
         return ExitStatus::Usage;
@@ -379,20 +526,14 @@ int runDump(const QStringList &arguments)
 
 int runImport(const QStringList &arguments)
 {
-    const ParsedCommand cmd = parseCommand(QStringLiteral("import"), arguments, kImportHelp, true, true, false);
+    const ParsedCommand cmd = parseCommand(kImport, arguments);
     if (cmd.exitNow >= 0)
         return cmd.exitNow;
     const QString path = cmd.positional.first();
-    if (cmd.format != QLatin1String("gift") && cmd.format != QLatin1String("moodle-xml")) {
-        printError(cmd.format.isEmpty()
-                       ? QStringLiteral("kelvo-bank import: no format given (--format gift|moodle-xml)")
-                       : QStringLiteral("kelvo-bank import: unknown format '%1' (expected gift or moodle-xml)")
-                             .arg(cmd.format));
-        printError(QStringLiteral("Try 'kelvo-bank import --help'."));
+    if (!knownFormat(QStringLiteral("import"), cmd.format))
         return ExitStatus::Usage;
-    }
-    if (!cmd.output.isEmpty() && sameFile(path, cmd.output))
-        return refuseSameFile(QStringLiteral("import"), path, cmd.output);
+    if (const int refused = refuseOutput(QStringLiteral("import"), path, cmd.output); refused >= 0)
+        return refused;
 
     QFile file(path);
     if (!file.exists()) {
@@ -408,13 +549,17 @@ int runImport(const QStringList &arguments)
     ImportCollector collector(path, QFileInfo(path).completeBaseName());
     try {
         if (cmd.format == QLatin1String("gift")) {
-            QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-            const QString text = decoder.decode(bytes);
-            if (decoder.hasError()) {
-                printError(QStringLiteral("%1: not UTF-8 text").arg(path));
+            if (looksLikeXml(bytes)) {
+                printError(QStringLiteral("%1: looks like Moodle XML, not GIFT; try --format moodle-xml").arg(path));
                 return ExitStatus::Usage;
             }
-            importGift(text, collector);
+            const Utf8Fault fault = findUtf8Fault(bytes);
+            if (fault.found) {
+                printError(QStringLiteral("%1:%2:%3: not UTF-8 text: %4").arg(path).arg(fault.line).arg(fault.column)
+                               .arg(fault.description));
+                return ExitStatus::Usage;
+            }
+            importGift(QString::fromUtf8(bytes), collector);
         } else {
             importMoodleXml(bytes, collector, path);
         }
@@ -423,12 +568,49 @@ int runImport(const QStringList &arguments)
         return ExitStatus::Usage;
     }
 
-    for (const QString &line : collector.skipped())
+    for (const QString &line : collector.messages())
         printError(line);
     if (!writeOutput(cmd.output, writeSourceYaml(collector.document(cmd.format))))
         return ExitStatus::Usage;
     if (cmd.verbose)
         printError(QStringLiteral("%1: %2 question(s) imported, %3 skipped")
-                       .arg(path).arg(collector.importedCount()).arg(collector.skipped().size()));
-    return collector.skipped().isEmpty() ? ExitStatus::Ok : ExitStatus::Problems;
+                       .arg(path).arg(collector.importedCount()).arg(collector.skippedCount()));
+    return collector.skippedCount() == 0 ? ExitStatus::Ok : ExitStatus::Problems;
+}
+
+int runExport(const QStringList &arguments)
+{
+    const ParsedCommand cmd = parseCommand(kExport, arguments);
+    if (cmd.exitNow >= 0)
+        return cmd.exitNow;
+    const QString path = cmd.positional.first();
+    if (!knownFormat(QStringLiteral("export"), cmd.format))
+        return ExitStatus::Usage;
+    if (const int refused = refuseOutput(QStringLiteral("export"), path, cmd.output); refused >= 0)
+        return refused;
+
+    int status = ExitStatus::Ok;
+    const std::optional<BankContent> content = loadContent(path, status);
+    if (!content)
+        return status;
+    const ExportPlan plan = ExportPlan::fromContent(*content, path);
+    const QString origin = QFileInfo(path).fileName();
+    const QByteArray bytes = cmd.format == QLatin1String("gift") ? exportGift(plan, origin)
+                                                                 : exportMoodleXml(plan, origin);
+    for (const QString &line : plan.skipped)
+        printError(line);
+    if (!writeOutput(cmd.output, bytes))
+        return ExitStatus::Usage;
+    if (cmd.verbose)
+        printError(QStringLiteral("%1: %2 question(s) exported in %3 categories, %4 skipped")
+                       .arg(path).arg(plan.exportedCount()).arg(plan.categories.size()).arg(plan.skipped.size()));
+    return plan.skipped.isEmpty() ? ExitStatus::Ok : ExitStatus::Problems;
+}
+
+int runVerify(const QStringList &arguments)
+{
+    const ParsedCommand cmd = parseCommand(kVerify, arguments);
+    if (cmd.exitNow >= 0)
+        return cmd.exitNow;
+    return verifySourceFile(cmd.positional.first(), {cmd.jobs, cmd.strict, cmd.verbose});
 }

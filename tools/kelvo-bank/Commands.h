@@ -11,5 +11,7 @@ int runBuild(const QStringList &arguments);
 int runCheck(const QStringList &arguments);
 int runDump(const QStringList &arguments);
 int runImport(const QStringList &arguments);
+int runExport(const QStringList &arguments);
+int runVerify(const QStringList &arguments);
 
 QString toolHelpText();

@@ -1,42 +1,47 @@
 #include "GiftImporter.h"
 
 #include "HtmlText.h"
+#include "KelvoError.h"
 #include "MarkdownText.h"
 
-#include <QRegularExpression>
 #include <QStringList>
+#include <QStringView>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
 // Index of `what` at or after `from`, not preceded by an escaping backslash.
-qsizetype findUnescaped(const QString &text, const QString &what, qsizetype from)
+qsizetype findUnescaped(QStringView text, QStringView what, qsizetype from)
 {
     for (qsizetype i = from; i < text.size(); ++i) {
-        if (text.at(i) == u'\\') {
+        if (text[i] == u'\\') {
             ++i;
             continue;
         }
-        if (text.mid(i, what.size()) == what)
+        if (text[i] == what[0] && text.mid(i).startsWith(what))
             return i;
     }
     return -1;
 }
 
-QString unescape(const QString &text)
+QString unescape(QStringView text)
 {
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
+        const QChar c = text[i];
         if (c != u'\\' || i + 1 == text.size()) {
             out += c;
             continue;
         }
-        const QChar next = text.at(i + 1);
+        const QChar next = text[i + 1];
         if (next == u'n') {
             out += u'\n';
             ++i;
-        } else if (QStringLiteral("=~#{}:\\").contains(next)) {
+        } else if (next == u'=' || next == u'~' || next == u'#' || next == u'{' || next == u'}' || next == u':'
+                   || next == u'\\') {
             out += next;
             ++i;
         } else {
@@ -44,56 +49,6 @@ QString unescape(const QString &text)
         }
     }
     return out;
-}
-
-struct GiftAnswer
-{
-    bool equals = false;    // '=' rather than '~'
-    double weight = 0;
-    QString text;
-};
-
-// Splits the inside of the braces into its answers; false when text stands before the first.
-bool parseAnswers(const QString &body, std::vector<GiftAnswer> &answers)
-{
-    static const QRegularExpression weight(QStringLiteral("\\G\\s*%(-?[0-9]+(?:\\.[0-9]+)?)%"));
-    qsizetype i = 0;
-    qsizetype start = -1;
-    auto finish = [&](qsizetype end) {
-        if (start < 0)
-            return;
-        GiftAnswer a;
-        a.equals = body.at(start) == u'=';
-        qsizetype textStart = start + 1;
-        const QRegularExpressionMatch m = weight.match(body, textStart);
-        if (m.hasMatch()) {
-            a.weight = m.captured(1).toDouble();
-            textStart = m.capturedEnd();
-        } else {
-            a.weight = a.equals ? 100 : 0;
-        }
-        QString raw = body.mid(textStart, end - textStart);
-        const qsizetype feedback = findUnescaped(raw, QStringLiteral("#"), 0);
-        if (feedback >= 0)
-            raw = raw.left(feedback);   // per-answer feedback has no place in the bank
-        a.text = raw;
-        answers.push_back(a);
-    };
-    for (; i < body.size(); ++i) {
-        const QChar c = body.at(i);
-        if (c == u'\\') {
-            ++i;
-            continue;
-        }
-        if (c == u'=' || c == u'~') {
-            finish(i);
-            start = i;
-        } else if (start < 0 && !c.isSpace()) {
-            return false;
-        }
-    }
-    finish(body.size());
-    return true;
 }
 
 QString trimmedLines(const QString &text)
@@ -104,169 +59,273 @@ QString trimmedLines(const QString &text)
     return lines.join(u'\n').trimmed();
 }
 
-void importBlock(const QStringList &lines, int firstLine, const QString &category, ImportCollector &collector)
+// "[html]" and its kin at the start of a text switch its format and are no text.
+QString takeFormatMarker(QString &text, const QString &defaultFormat)
 {
-    const QString raw = lines.join(u'\n');
+    static const char *const formats[] = {"html", "moodle", "plain", "markdown"};
+    const QString trimmed = text.trimmed();
+    for (const char *format : formats) {
+        const QString marker = QStringLiteral("[%1]").arg(QLatin1String(format));
+        if (trimmed.startsWith(marker)) {
+            text = trimmed.mid(marker.size());
+            return QLatin1String(format);
+        }
+    }
+    return defaultFormat;
+}
+
+// A text in its format, escapes read.
+QString plainText(const QString &raw, const QString &format)
+{
+    const QString text = unescape(raw);
+    return format == QLatin1String("html") ? htmlToPlainText(text) : trimmedLines(text);
+}
+
+// The weight after '~', as in "~%-33.3%": Moodle's grades are percentages.
+bool takeWeight(QStringView &answer, double &grade)
+{
+    if (answer.isEmpty() || answer[0] != u'%')
+        return false;
+    qsizetype i = 1;
+    while (i < answer.size() && answer[i] == u'-')
+        ++i;
+    const qsizetype digits = i;
+    while (i < answer.size() && (answer[i].isDigit() || answer[i] == u'.'))
+        ++i;
+    if (i == digits || i == answer.size() || answer[i] != u'%')
+        return false;
+    bool ok = false;
+    const double value = answer.mid(digits, i - digits).toDouble(&ok);
+    if (!ok)
+        return false;
+    grade = digits > 1 ? -value : value;
+    answer = answer.mid(i + 1);
+    return true;
+}
+
+// The answers of a multiple-choice question: every unescaped '~' and '=' starts one, and
+// text before the first is an answer too (Moodle reads it so).
+std::vector<ImportedOption> multipleChoiceAnswers(QStringView body, const QString &format)
+{
+    std::vector<QStringView> pieces;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        if (body[i] == u'\\') {
+            ++i;
+            continue;
+        }
+        if (body[i] == u'~' || body[i] == u'=') {
+            pieces.push_back(body.mid(start, i - start));
+            start = body[i] == u'~' ? i + 1 : i;   // '=' stays as the mark of a right answer
+        }
+    }
+    pieces.push_back(body.mid(start));
+
+    std::vector<ImportedOption> options;
+    options.reserve(pieces.size());
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        QStringView answer = pieces[k].trimmed();
+        if (k == 0 && answer.isEmpty())
+            continue;   // nothing stands before the first '~' or '='
+        double grade = 0;
+        if (!answer.isEmpty() && answer[0] == u'=') {
+            grade = 100;
+            answer = answer.mid(1);
+        } else {
+            takeWeight(answer, grade);
+        }
+        const qsizetype feedback = findUnescaped(answer, u"#", 0);
+        if (feedback >= 0)
+            answer = answer.left(feedback);   // per-answer feedback has no place in the bank
+        QString text = answer.toString();
+        const QString answerFormat = takeFormatMarker(text, format);
+        options.push_back(ImportedOption{plainText(text, answerFormat), grade});
+    }
+    return options;
+}
+
+// One question block: its lines without comments, and where each line stands in the file.
+struct Block
+{
+    QString text;
+    std::vector<qsizetype> lineStarts;
+    std::vector<int> lineNumbers;
+
+    void append(const QString &line, int number)
+    {
+        if (!lineStarts.empty())
+            text += u'\n';
+        lineStarts.push_back(text.size());
+        lineNumbers.push_back(number);
+        text += line;
+    }
+    int lineAt(qsizetype offset) const
+    {
+        const auto it = std::upper_bound(lineStarts.begin(), lineStarts.end(), offset);
+        return lineNumbers[size_t(std::max<std::ptrdiff_t>(0, it - lineStarts.begin() - 1))];
+    }
+    bool isEmpty() const { return lineStarts.empty(); }
+};
+
+void importBlockContent(const Block &block, const QString &category, ImportCollector &collector)
+{
+    const QString &raw = block.text;
+    const int firstLine = block.lineNumbers.front();
     qsizetype pos = 0;
     while (pos < raw.size() && raw.at(pos).isSpace())
         ++pos;
 
     QString title;
-    if (raw.mid(pos, 2) == QLatin1String("::")) {
-        const qsizetype end = findUnescaped(raw, QStringLiteral("::"), pos + 2);
+    if (QStringView(raw).mid(pos).startsWith(u"::")) {
+        const qsizetype end = findUnescaped(raw, u"::", pos + 2);
         if (end < 0) {
             collector.skip(firstLine, raw.mid(pos, 40).trimmed(), QStringLiteral("the title has no closing '::'"));
             return;
         }
-        title = unescape(raw.mid(pos + 2, end - pos - 2)).trimmed();
+        // Moodle keeps a name as text: tags in it are dropped, entities shown as characters.
+        title = htmlToPlainText(unescape(QStringView(raw).mid(pos + 2, end - pos - 2))).simplified();
         pos = end + 2;
     }
-    while (pos < raw.size() && raw.at(pos).isSpace() && raw.at(pos) != u'\n')
-        ++pos;
-    QString format = QStringLiteral("moodle");
-    static const QRegularExpression formatTag(QStringLiteral("\\G\\[(html|moodle|plain|markdown)\\]"));
-    const QRegularExpressionMatch fm = formatTag.match(raw, pos);
-    if (fm.hasMatch()) {
-        format = fm.captured(1);
-        pos = fm.capturedEnd();
-    }
 
-    const qsizetype open = findUnescaped(raw, QStringLiteral("{"), pos);
+    const qsizetype open = findUnescaped(raw, u"{", pos);
+    const qsizetype firstClose = findUnescaped(raw, u"}", pos);
     QString questionRaw = raw.mid(pos, open < 0 ? -1 : open - pos);
     const QString name = title.isEmpty() ? titleFromText(unescape(questionRaw)) : title;
+    if (firstClose >= 0 && (open < 0 || firstClose < open)) {
+        collector.skip(firstLine, name, QStringLiteral("a stray '}' on line %1 (no '{' opens answers before it)")
+                                            .arg(block.lineAt(firstClose)));
+        return;
+    }
     if (open < 0) {
         collector.skip(firstLine, name, QStringLiteral("description items (no answers) are not supported"));
         return;
     }
-    const qsizetype close = findUnescaped(raw, QStringLiteral("}"), open + 1);
+    const qsizetype close = findUnescaped(raw, u"}", open + 1);
     if (close < 0) {
-        collector.skip(firstLine, name, QStringLiteral("the answers have no closing '}'"));
+        collector.skip(firstLine, name, QStringLiteral("the '{' on line %1 has no closing '}' before the blank line "
+                                                       "that ends the question").arg(block.lineAt(open)));
         return;
     }
-    QString body = raw.mid(open + 1, close - open - 1);
-    const QString after = raw.mid(close + 1).trimmed();
-    if (!after.isEmpty())
-        questionRaw = questionRaw.trimmed() + QStringLiteral(" _____ ") + after;   // a missing-word question
+    const QString after = raw.mid(close + 1);
+    const qsizetype extra = std::max(findUnescaped(after, u"{", 0), findUnescaped(after, u"}", 0));
+    if (extra >= 0) {
+        collector.skip(firstLine, name, QStringLiteral("a stray '%1' on line %2 after the answers")
+                                            .arg(after.at(extra)).arg(block.lineAt(close + 1 + extra)));
+        return;
+    }
+    // A missing-word question: the gap takes the answers' place, and no spaces of its own.
+    if (!after.trimmed().isEmpty())
+        questionRaw += QStringLiteral("_____") + after;
+
+    QString questionText = questionRaw.trimmed();
+    const QString format = takeFormatMarker(questionText, QStringLiteral("moodle"));
 
     ImportedQuestion q;
     q.title = title;
-    const qsizetype general = findUnescaped(body, QStringLiteral("####"), 0);
+    QStringView body = QStringView(raw).mid(open + 1, close - open - 1);
+    const qsizetype general = findUnescaped(body, u"####", 0);
     if (general >= 0) {
-        const QString feedback = unescape(body.mid(general + 4));
-        q.notes = format == QLatin1String("html") ? htmlToPlainText(feedback) : trimmedLines(feedback);
+        QString feedback = body.mid(general + 4).toString();
+        const QString feedbackFormat = takeFormatMarker(feedback, format);
+        q.notes = plainText(feedback, feedbackFormat);
         body = body.left(general);
     }
 
-    const QString answerText = body.trimmed();
-    static const QRegularExpression trueFalse(QStringLiteral("^(T|F|TRUE|FALSE)\\s*(#.*)?$"),
-                                              QRegularExpression::CaseInsensitiveOption
-                                                  | QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch tf = trueFalse.match(answerText);
+    const QStringView answerText = body.trimmed();
     if (answerText.isEmpty()) {
         collector.skip(firstLine, name, QStringLiteral("essay questions are not supported"));
         return;
     }
-    if (answerText.startsWith(u'#')) {
+    if (answerText[0] == u'#') {
         collector.skip(firstLine, name, QStringLiteral("numerical questions are not supported"));
         return;
     }
-    if (tf.hasMatch()) {
-        const bool isTrue = tf.captured(1).toUpper().startsWith(u'T');
-        q.options = {ImportedOption{QStringLiteral("True"), isTrue}, ImportedOption{QStringLiteral("False"), !isTrue}};
+    if (findUnescaped(answerText, u"~", 0) >= 0) {
+        // As in Moodle: without an '=' answer the question takes several answers.
+        q.multiple = findUnescaped(answerText, u"=", 0) < 0;
+        q.options = multipleChoiceAnswers(body, format);
+    } else if (findUnescaped(answerText, u"=", 0) >= 0 && answerText.contains(u"->")) {
+        collector.skip(firstLine, name, QStringLiteral("matching questions are not supported"));
+        return;
     } else {
-        std::vector<GiftAnswer> answers;
-        if (!parseAnswers(body, answers) || answers.empty()) {
-            collector.skip(firstLine, name, QStringLiteral("the answers cannot be read (each must begin with '=' or '~')"));
-            return;
-        }
-        bool anyTilde = false;
-        bool anyEquals = false;
-        for (const GiftAnswer &a : answers) {
-            anyTilde = anyTilde || !a.equals;
-            anyEquals = anyEquals || a.equals;
-            if (a.equals && findUnescaped(a.text, QStringLiteral("->"), 0) >= 0) {
-                collector.skip(firstLine, name, QStringLiteral("matching questions are not supported"));
-                return;
-            }
-        }
-        if (!anyTilde) {
+        const qsizetype comment = findUnescaped(answerText, u"#", 0);
+        const QStringView truth = (comment < 0 ? answerText : answerText.left(comment)).trimmed();
+        if (truth != u"T" && truth != u"TRUE" && truth != u"F" && truth != u"FALSE") {
             collector.skip(firstLine, name, QStringLiteral("short answer questions are not supported"));
             return;
         }
-        // As in Moodle: without an '=' answer the question takes several answers.
-        q.multiple = !anyEquals;
-        for (const GiftAnswer &a : answers) {
-            const QString text = unescape(a.text);
-            q.options.push_back(ImportedOption{format == QLatin1String("html") ? htmlToPlainText(text)
-                                                                               : trimmedLines(text),
-                                               a.weight > 0});
-        }
+        const bool isTrue = truth.startsWith(u'T');
+        q.options = {ImportedOption{QStringLiteral("True"), isTrue ? 100.0 : 0.0},
+                     ImportedOption{QStringLiteral("False"), isTrue ? 0.0 : 100.0}};
     }
 
-    const QString questionText = unescape(questionRaw);
+    const QString unescaped = unescape(questionText);
     if (format == QLatin1String("markdown")) {
-        const HtmlQuestionText parts = splitMarkdownQuestion(questionText);
+        const HtmlQuestionText parts = splitMarkdownQuestion(unescaped);
         q.text = parts.text;
         q.code = parts.code;
     } else if (format == QLatin1String("html")) {
-        const HtmlQuestionText parts = splitHtmlQuestion(questionText);
+        const HtmlQuestionText parts = splitHtmlQuestion(unescaped);
         q.text = parts.text;
         q.code = parts.code;
     } else {
-        q.text = trimmedLines(questionText);
+        q.text = trimmedLines(unescaped);
     }
     collector.add(category, q, firstLine);
+}
+
+void importBlock(const Block &block, const QString &category, ImportCollector &collector)
+{
+    try {
+        importBlockContent(block, category, collector);
+    } catch (const KelvoError &e) {
+        // HTML that cannot be read costs its question only; the title is taken as written.
+        const QString raw = block.text.trimmed();
+        const qsizetype end = raw.startsWith(QLatin1String("::")) ? findUnescaped(raw, u"::", 2) : -1;
+        const QString name = end > 2 ? unescape(QStringView(raw).mid(2, end - 2)).simplified() : titleFromText(raw);
+        collector.skip(block.lineNumbers.front(), name, e.message());
+    }
 }
 
 } // namespace
 
 void importGift(const QString &text, ImportCollector &collector)
 {
-    QString source = text;
+    QStringView source(text);
     if (source.startsWith(QChar(0xFEFF)))
-        source.remove(0, 1);
-    static const QRegularExpression breaks(QStringLiteral("\\r\\n|\\r"));
-    source.replace(breaks, QStringLiteral("\n"));
-    const QStringList lines = source.split(u'\n');
+        source = source.mid(1);
 
     QString category;
-    QStringList block;
-    int blockStart = 0;
-    int depth = 0;
+    Block block;
     auto flush = [&]() {
         if (!block.isEmpty())
-            importBlock(block, blockStart, category, collector);
-        block.clear();
-        depth = 0;
+            importBlock(block, category, collector);
+        block = Block();
     };
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString &line = lines.at(i);
-        const QString trimmed = line.trimmed();
-        if (trimmed.startsWith(QLatin1String("//")))
+    int lineNumber = 0;
+    qsizetype lineStart = 0;
+    while (lineStart <= source.size()) {
+        qsizetype lineEnd = lineStart;
+        while (lineEnd < source.size() && source[lineEnd] != u'\n' && source[lineEnd] != u'\r')
+            ++lineEnd;
+        const QStringView line = source.mid(lineStart, lineEnd - lineStart);
+        ++lineNumber;
+        // CR LF, a lone CR and a lone LF each end a line.
+        lineStart = lineEnd + (lineEnd + 1 < source.size() && source[lineEnd] == u'\r' && source[lineEnd + 1] == u'\n' ? 2 : 1);
+
+        const QStringView trimmed = line.trimmed();
+        if (trimmed.startsWith(u"//"))
             continue;
         if (trimmed.isEmpty()) {
-            if (depth == 0)
-                flush();
-            else
-                block << line;
+            flush();   // a blank line ends a question, whatever it left open
             continue;
         }
-        if (depth == 0 && trimmed.startsWith(QLatin1String("$CATEGORY:"))) {
+        if (trimmed.startsWith(u"$CATEGORY:")) {
             flush();
-            category = categoryToTestName(trimmed.mid(10));
+            category = categoryToTestName(trimmed.mid(10).toString());
             continue;
         }
-        if (block.isEmpty())
-            blockStart = i + 1;
-        block << line;
-        for (qsizetype k = 0; k < line.size(); ++k) {
-            if (line.at(k) == u'\\')
-                ++k;
-            else if (line.at(k) == u'{')
-                ++depth;
-            else if (line.at(k) == u'}')
-                depth = std::max(0, depth - 1);
-        }
+        block.append(line.toString(), lineNumber);
     }
     flush();
 }

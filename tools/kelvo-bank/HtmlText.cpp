@@ -1,197 +1,230 @@
 #include "HtmlText.h"
 
-#include <QHash>
-#include <QRegularExpression>
+#include "KelvoError.h"
+
 #include <QStringList>
-#include <vector>
+
+#include <libxml/HTMLparser.h>
+#include <libxml/tree.h>
+
+#include <climits>
+#include <cstring>
+#include <memory>
 
 namespace {
 
-struct Piece
+struct DocumentDeleter
 {
-    enum Kind { Text, Tag } kind = Text;
-    QString text;      // Text: raw text; Tag: the tag's lower-case name
-    bool closing = false;
+    void operator()(xmlDoc *doc) const { xmlFreeDoc(doc); }
+};
+using Document = std::unique_ptr<xmlDoc, DocumentDeleter>;
+
+struct ContextDeleter
+{
+    void operator()(htmlParserCtxt *context) const { htmlFreeParserCtxt(context); }
 };
 
-std::vector<Piece> tokenize(const QString &html)
+// Broken markup is mended as a browser mends it; a parse that stops before the end (the
+// parser refuses to nest deeper than 256 elements) is an error, not a shorter text.
+Document parseHtml(const QString &html)
 {
-    std::vector<Piece> pieces;
-    qsizetype i = 0;
-    const qsizetype n = html.size();
-    while (i < n) {
-        if (html.at(i) == u'<') {
-            if (html.mid(i, 4) == QLatin1String("<!--")) {
-                const qsizetype end = html.indexOf(QLatin1String("-->"), i + 4);
-                i = end < 0 ? n : end + 3;
-                continue;
-            }
-            static const QRegularExpression tag(QStringLiteral("\\G<(/?)([A-Za-z][A-Za-z0-9]*)[^>]*>"));
-            const QRegularExpressionMatch m = tag.match(html, i);
-            if (m.hasMatch()) {
-                Piece p;
-                p.kind = Piece::Tag;
-                p.closing = !m.captured(1).isEmpty();
-                p.text = m.captured(2).toLower();
-                pieces.push_back(p);
-                i = m.capturedEnd();
-                continue;
-            }
-        }
-        const qsizetype next = html.indexOf(u'<', i + 1);
-        const qsizetype end = next < 0 ? n : next;
-        if (!pieces.empty() && pieces.back().kind == Piece::Text)
-            pieces.back().text += html.mid(i, end - i);
-        else
-            pieces.push_back(Piece{Piece::Text, html.mid(i, end - i), false});
-        i = end;
+    const QByteArray utf8 = html.toUtf8();
+    if (utf8.isEmpty())
+        return nullptr;
+    const std::unique_ptr<htmlParserCtxt, ContextDeleter> context(htmlNewParserCtxt());
+    if (!context)
+        throw KelvoError(QStringLiteral("out of memory for the HTML parser"));
+    // The text is UTF-8 whatever a <meta> inside it claims; nothing is fetched.
+    const int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET
+                      | HTML_PARSE_NODEFDTD | HTML_PARSE_IGNORE_ENC;
+    const int size = int(std::min<qsizetype>(utf8.size(), INT_MAX));
+    Document doc(htmlCtxtReadMemory(context.get(), utf8.constData(), size, nullptr, "UTF-8", options));
+    if (context->disableSAX) {
+        const xmlError *error = xmlCtxtGetLastError(context.get());
+        const QString message = error && error->message ? QString::fromUtf8(error->message).trimmed() : QString();
+        throw KelvoError(message.contains(QLatin1String("depth"))
+                             ? QStringLiteral("its HTML is nested deeper than 256 elements")
+                             : QStringLiteral("its HTML cannot be read to the end (%1)").arg(message));
     }
-    return pieces;
+    return doc;
 }
 
-bool endsParagraph(const QString &tag)
+bool isElement(const xmlNode *node, const char *name)
 {
-    static const QStringList tags = {QStringLiteral("p"), QStringLiteral("div"), QStringLiteral("h1"),
-                                     QStringLiteral("h2"), QStringLiteral("h3"), QStringLiteral("h4"),
-                                     QStringLiteral("h5"), QStringLiteral("h6"), QStringLiteral("ul"),
-                                     QStringLiteral("ol"), QStringLiteral("table"), QStringLiteral("blockquote")};
-    return tags.contains(tag);
+    return node->type == XML_ELEMENT_NODE && node->name
+        && std::strcmp(reinterpret_cast<const char *>(node->name), name) == 0;
 }
 
-bool endsLine(const QString &tag)
+bool isElementOf(const xmlNode *node, std::initializer_list<const char *> names)
 {
-    return tag == QLatin1String("br") || tag == QLatin1String("li") || tag == QLatin1String("tr");
+    for (const char *name : names)
+        if (isElement(node, name))
+            return true;
+    return false;
 }
 
-// The verbatim content from pieces[i] (just after an opening tag) up to the closing tag
-// of `name`; i is left on that closing tag.
-QString verbatimUntil(const std::vector<Piece> &pieces, size_t &i, const QString &name)
+QString textOf(const xmlNode *node)
+{
+    return node->content ? QString::fromUtf8(reinterpret_cast<const char *>(node->content)) : QString();
+}
+
+// Visits the nodes below `top` in document order without recursion, so that no depth of
+// nesting can exhaust the stack. `enter` returns whether to go into the node's children;
+// `leave` runs once the node and everything visited below it are done.
+template <typename Enter, typename Leave>
+void walkBelow(xmlNode *top, Enter enter, Leave leave)
+{
+    xmlNode *node = top->children;
+    while (node) {
+        if (enter(node) && node->children) {
+            node = node->children;
+            continue;
+        }
+        for (;;) {
+            leave(node);
+            if (node->next) {
+                node = node->next;
+                break;
+            }
+            node = node->parent;
+            if (!node || node == top)
+                return;
+        }
+    }
+}
+
+bool givesNoText(const xmlNode *node)
+{
+    return isElementOf(node, {"script", "style", "head", "template"});
+}
+
+bool endsParagraph(const xmlNode *node)
+{
+    return isElementOf(node, {"p", "div", "h1", "h2", "h3", "h4", "h5", "h6", "ul", "ol", "dl", "table",
+                              "blockquote", "section", "article", "header", "footer", "aside", "nav", "main",
+                              "figure", "address", "fieldset", "form", "hr"});
+}
+
+bool endsLine(const xmlNode *node)
+{
+    return isElementOf(node, {"br", "li", "tr", "dt", "dd", "caption"});
+}
+
+// The text inside a <pre> or <code> as it stands, <br> as a line break.
+QString verbatimText(xmlNode *element)
 {
     QString out;
-    int depth = 1;
-    for (; i < pieces.size(); ++i) {
-        const Piece &p = pieces[i];
-        if (p.kind == Piece::Text) {
-            out += decodeHtmlEntities(p.text);
-        } else if (p.text == name) {
-            depth += p.closing ? -1 : 1;
-            if (depth == 0)
-                break;
-        } else if (p.text == QLatin1String("br")) {
-            out += u'\n';
-        }
-    }
+    walkBelow(element,
+              [&out](xmlNode *node) {
+                  if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE)
+                      out += textOf(node);
+                  else if (isElement(node, "br"))
+                      out += u'\n';
+                  return node->type == XML_ELEMENT_NODE && !givesNoText(node);
+              },
+              [](xmlNode *) {});
     return out;
-}
-
-// Collapses the flowing text: spaces in runs, lines trimmed, at most one empty line.
-QString tidyFlow(const QString &flow)
-{
-    static const QRegularExpression spaces(QStringLiteral("[ \\t\\r\\x{a0}]+"));
-    QStringList lines;
-    for (QString line : flow.split(u'\n')) {
-        line = line.replace(spaces, QStringLiteral(" ")).trimmed();
-        if (line.isEmpty() && (lines.isEmpty() || lines.last().isEmpty()))
-            continue;
-        lines << line;
-    }
-    while (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines.join(u'\n');
 }
 
 QString trimCodeBlock(QString code)
 {
+    code.remove(u'\r');
     if (code.startsWith(u'\n'))
         code.remove(0, 1);
-    while (code.endsWith(u'\n') || code.endsWith(u' ') || code.endsWith(u'\t') || code.endsWith(u'\r'))
+    while (code.endsWith(u'\n') || code.endsWith(u' ') || code.endsWith(u'\t'))
         code.chop(1);
     return code;
 }
 
-// Flowing text keeps markers for line and paragraph ends that survive the tidying.
+bool isFlowSpace(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\f' || c == u'\v';
+}
+
+// Collapses the flowing text: spaces in runs, lines trimmed, at most one empty line.
+// No-break spaces are kept where they stand, as a browser shows them, and become spaces.
+QString tidyFlow(const QString &flow)
+{
+    QString out;
+    out.reserve(flow.size());
+    int pendingBreaks = 0;   // line ends seen since the last text, capped at two
+    bool pendingSpace = false;
+    for (const QChar c : flow) {
+        if (c == u'\n') {
+            pendingBreaks = std::min(pendingBreaks + 1, 2);
+            pendingSpace = false;
+        } else if (isFlowSpace(c)) {
+            pendingSpace = true;
+        } else {
+            if (!out.isEmpty()) {
+                if (pendingBreaks > 0)
+                    out += pendingBreaks == 1 ? QStringLiteral("\n") : QStringLiteral("\n\n");
+                else if (pendingSpace)
+                    out += u' ';
+            }
+            pendingBreaks = 0;
+            pendingSpace = false;
+            out += c == QChar(0xA0) ? QChar(u' ') : c;
+        }
+    }
+    while (out.endsWith(u' '))
+        out.chop(1);   // trailing no-break spaces
+    return out;
+}
+
 QString convert(const QString &html, QStringList *codeBlocks)
 {
-    const std::vector<Piece> pieces = tokenize(html);
+    const Document doc = parseHtml(html);
+    if (!doc)
+        return QString();
     QString flow;
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        const Piece &p = pieces[i];
-        if (p.kind == Piece::Text) {
-            QString t = p.text;
-            t.replace(u'\n', u' ');
-            flow += decodeHtmlEntities(t);
-            continue;
-        }
-        if (!p.closing && (p.text == QLatin1String("pre") || p.text == QLatin1String("code"))) {
-            const QString name = p.text;
-            ++i;
-            const QString verbatim = verbatimUntil(pieces, i, name);
-            const bool isBlock = name == QLatin1String("pre") || verbatim.contains(u'\n');
-            if (codeBlocks && isBlock) {
-                codeBlocks->append(trimCodeBlock(verbatim));
-                flow += u'\n';
-            } else if (isBlock) {
-                // Kept line by line: mark the breaks so that the tidying does not join them.
-                flow += u'\n' + trimCodeBlock(verbatim) + u'\n';
-            } else {
-                flow += verbatim;
+    walkBelow(
+        reinterpret_cast<xmlNode *>(doc.get()),
+        [&](xmlNode *node) {
+            if (node->type == XML_TEXT_NODE) {
+                QString text = textOf(node);
+                text.replace(u'\n', u' ');
+                flow += text;
+                return false;
             }
-            continue;
-        }
-        if (endsParagraph(p.text))
-            flow += QStringLiteral("\n\n");
-        else if (endsLine(p.text))
-            flow += u'\n';
-    }
+            if (node->type != XML_ELEMENT_NODE || givesNoText(node))
+                return false;
+            if (isElement(node, "pre") || isElement(node, "code")) {
+                const QString verbatim = verbatimText(node);
+                const bool isBlock = isElement(node, "pre") || verbatim.contains(u'\n');
+                if (codeBlocks && isBlock) {
+                    codeBlocks->append(trimCodeBlock(verbatim));
+                    flow += u'\n';
+                } else if (isBlock) {
+                    flow += u'\n' + trimCodeBlock(verbatim) + u'\n';
+                } else {
+                    flow += verbatim;
+                }
+                return false;
+            }
+            if (endsParagraph(node))
+                flow += QStringLiteral("\n\n");
+            else if (endsLine(node))
+                flow += u'\n';
+            else if (isElementOf(node, {"td", "th"}))
+                flow += u' ';
+            return true;
+        },
+        [&](xmlNode *node) {
+            if (endsParagraph(node))
+                flow += QStringLiteral("\n\n");
+        });
     return tidyFlow(flow);
 }
 
 } // namespace
-
-QString decodeHtmlEntities(const QString &text)
-{
-    static const QHash<QString, QString> named = {
-        {QStringLiteral("amp"), QStringLiteral("&")},   {QStringLiteral("lt"), QStringLiteral("<")},
-        {QStringLiteral("gt"), QStringLiteral(">")},    {QStringLiteral("quot"), QStringLiteral("\"")},
-        {QStringLiteral("apos"), QStringLiteral("'")},  {QStringLiteral("nbsp"), QStringLiteral(" ")},
-        {QStringLiteral("ndash"), QString(QChar(0x2013))}, {QStringLiteral("mdash"), QString(QChar(0x2014))},
-        {QStringLiteral("hellip"), QString(QChar(0x2026))}, {QStringLiteral("laquo"), QString(QChar(0xab))},
-        {QStringLiteral("raquo"), QString(QChar(0xbb))}, {QStringLiteral("copy"), QString(QChar(0xa9))},
-        {QStringLiteral("times"), QString(QChar(0xd7))}, {QStringLiteral("rsquo"), QString(QChar(0x2019))},
-        {QStringLiteral("lsquo"), QString(QChar(0x2018))}, {QStringLiteral("rdquo"), QString(QChar(0x201d))},
-        {QStringLiteral("ldquo"), QString(QChar(0x201c))},
-    };
-    static const QRegularExpression entity(QStringLiteral("&(#[0-9]{1,7}|#[xX][0-9A-Fa-f]{1,6}|[A-Za-z]{2,8});"));
-    QString out;
-    qsizetype last = 0;
-    QRegularExpressionMatchIterator it = entity.globalMatch(text);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        out += text.mid(last, m.capturedStart() - last);
-        const QString body = m.captured(1);
-        QString replacement = m.captured(0);
-        if (body.startsWith(u'#')) {
-            bool ok = false;
-            const uint code = body.at(1).toLower() == u'x' ? body.mid(2).toUInt(&ok, 16) : body.mid(1).toUInt(&ok, 10);
-            if (ok && code > 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF)) {
-                const char32_t c = code;
-                replacement = QString::fromUcs4(&c, 1);
-            }
-        } else if (named.contains(body)) {
-            replacement = named.value(body);
-        }
-        out += replacement;
-        last = m.capturedEnd();
-    }
-    out += text.mid(last);
-    return out;
-}
 
 HtmlQuestionText splitHtmlQuestion(const QString &html)
 {
     QStringList blocks;
     HtmlQuestionText result;
     result.text = convert(html, &blocks);
+    blocks.removeAll(QString());
     result.code = blocks.join(QStringLiteral("\n\n"));
     return result;
 }

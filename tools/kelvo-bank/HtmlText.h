@@ -2,9 +2,13 @@
 
 #include <QString>
 
-// Plain text from the HTML that quiz systems store. Tags are dropped, entities decoded,
-// runs of white space outside <pre> become one space; <br>, <li> and <tr> end a line,
-// <p>, <div>, headings, lists and tables end a paragraph (one empty line).
+// Plain text from the HTML that quiz systems store, read by libxml2's HTML parser (the
+// parser of a browser-like library: every named entity, comments, <script> and <style>,
+// broken markup). Tags are dropped, entities decoded, runs of white space outside <pre>
+// become one space; <br>, <li> and <tr> end a line, <p>, <div>, headings, lists and
+// tables end a paragraph (one empty line). <script>, <style> and the document's head
+// give no text. HTML nested deeper than 256 elements throws KelvoError (the parser stops
+// there, and a text cut short would pass for the whole).
 
 struct HtmlQuestionText
 {
@@ -17,6 +21,3 @@ HtmlQuestionText splitHtmlQuestion(const QString &html);
 
 // Text with the content of <pre> and <code> kept in place, line breaks and all.
 QString htmlToPlainText(const QString &html);
-
-// "&lt;" -> "<", "&#233;" -> "é", "&nbsp;" -> a space; an unknown entity stays as it is.
-QString decodeHtmlEntities(const QString &text);

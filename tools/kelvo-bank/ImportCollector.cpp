@@ -9,17 +9,32 @@ ImportCollector::ImportCollector(const QString &fileName, const QString &default
 
 void ImportCollector::add(const QString &category, const ImportedQuestion &question, int line)
 {
-    QString markup;
-    QString problem;
     const QString name = question.title.isEmpty() ? titleFromText(question.text) : question.title;
-    if (question.options.empty()) {
+    std::vector<MarkupOption> options;
+    QStringList partial;
+    for (const ImportedOption &option : question.options) {
+        if (option.text.trimmed().isEmpty())
+            continue;
+        // Grades are percentages written with a few decimals ("33.33333"): compare loosely.
+        const bool full = option.grade >= 100 - 1e-4;
+        const bool right = question.multiple ? option.grade > 0 : full;
+        if (!question.multiple && option.grade > 0 && !full)
+            partial << QStringLiteral("%1 (%2%)").arg(options.size() + 1).arg(option.grade);
+        options.push_back(MarkupOption{option.text, right});
+    }
+    if (options.empty()) {
         skip(line, name, QStringLiteral("it has no options"));
         return;
     }
-    if (!answersMarkup(question.options, markup, problem)) {
+    QString markup;
+    QString problem;
+    if (!answersMarkup(options, markup, problem)) {
         skip(line, name, problem);
         return;
     }
+    if (!partial.isEmpty())
+        note(line, name, QStringLiteral("partial credit of option %1 dropped: in a single-choice question only "
+                                        "the answers at the full grade are right").arg(partial.join(QStringLiteral(", "))));
     QuestionRow row;
     row.title = name;
     row.qType = qint64(question.multiple ? 1 : 0);
@@ -47,7 +62,13 @@ void ImportCollector::add(const QString &category, const ImportedQuestion &quest
 
 void ImportCollector::skip(int line, const QString &name, const QString &reason)
 {
-    m_skipped << QStringLiteral("%1:%2: skipped question '%3': %4").arg(m_fileName).arg(line).arg(name, reason);
+    m_messages << QStringLiteral("%1:%2: skipped question '%3': %4").arg(m_fileName).arg(line).arg(name, reason);
+    ++m_skippedCount;
+}
+
+void ImportCollector::note(int line, const QString &name, const QString &what)
+{
+    m_messages << QStringLiteral("%1:%2: note: question '%3': %4").arg(m_fileName).arg(line).arg(name, what);
 }
 
 SourceDocument ImportCollector::document(const QString &format) const
@@ -61,15 +82,18 @@ SourceDocument ImportCollector::document(const QString &format) const
     return doc;
 }
 
-bool answersMarkup(const std::vector<ImportedOption> &options, QString &markup, QString &problem)
+bool answersMarkup(const std::vector<MarkupOption> &options, QString &markup, QString &problem)
 {
     QStringList out;
     for (size_t k = 0; k < options.size(); ++k) {
+        // The first line is the caption; further lines keep their indentation, which the
+        // program shows.
         QStringList lines;
-        for (const QString &line : options[k].text.split(u'\n')) {
-            const QString trimmed = line.trimmed();
-            if (!trimmed.isEmpty())
-                lines << trimmed;
+        for (QString line : options[k].text.split(u'\n')) {
+            while (!line.isEmpty() && line.back().isSpace())
+                line.chop(1);
+            if (!line.trimmed().isEmpty())
+                lines << (lines.isEmpty() ? line.trimmed() : line);
         }
         const QString first = lines.isEmpty() ? QString() : lines.takeFirst();
         if (first.contains(QLatin1String("<%RA%>")) || first.contains(QLatin1String("<%ENL="))) {

@@ -10,7 +10,7 @@
 struct ImportedOption
 {
     QString text;           // may hold line breaks: the extra lines become continuation lines
-    bool right = false;     // a positive grade
+    double grade = 0;       // percent of the question's grade: 100 full, negative a penalty
 };
 
 struct ImportedQuestion
@@ -24,7 +24,11 @@ struct ImportedQuestion
 };
 
 // Gathers imported questions into tests by category, in the order categories first
-// appear, and keeps one message line per question that could not be imported.
+// appear, and keeps one message line per question that could not be imported and per
+// question that was imported with a change. As Moodle saves a multiple-choice question,
+// options with an empty text are dropped. An option is right when its grade is positive
+// in a question that takes several answers, and only at the full grade in a
+// single-choice one (a partial grade there is dropped, with a note).
 class ImportCollector
 {
 public:
@@ -32,23 +36,32 @@ public:
 
     void add(const QString &category, const ImportedQuestion &question, int line);
     void skip(int line, const QString &name, const QString &reason);
+    void note(int line, const QString &name, const QString &what);
 
     SourceDocument document(const QString &format) const;
-    const QStringList &skipped() const { return m_skipped; }
+    // Skips and notes, one line each, in the order of the file.
+    const QStringList &messages() const { return m_messages; }
+    int skippedCount() const { return m_skippedCount; }
     int importedCount() const { return m_imported; }
 
 private:
     QString m_fileName;
     QString m_defaultTestName;
     std::vector<SourceTest> m_tests;
-    QStringList m_skipped;
+    QStringList m_messages;
+    int m_skippedCount = 0;
     int m_imported = 0;
 };
 
 // The answers markup for the options: "# caption" per option, "<%RA%>" after the first
 // line of a right one, further lines as continuation lines. Returns false with `problem`
 // set when the markup cannot carry an option's text as it is.
-bool answersMarkup(const std::vector<ImportedOption> &options, QString &markup, QString &problem);
+struct MarkupOption
+{
+    QString text;
+    bool right = false;
+};
+bool answersMarkup(const std::vector<MarkupOption> &options, QString &markup, QString &problem);
 
 // "$course$/top/C# 2.0/Generics" -> "C# 2.0/Generics": the path without the system's
 // context and "top" parts ("//" stands for a "/" inside a name).

@@ -3,6 +3,7 @@
 #include "HtmlText.h"
 #include "KelvoError.h"
 #include "MarkdownText.h"
+#include "Utf8Fault.h"
 
 #include <QXmlStreamReader>
 #include <vector>
@@ -41,23 +42,38 @@ struct Element
     }
 };
 
-// Reads the element the reader stands on, with everything inside it.
-Element readElement(QXmlStreamReader &reader)
+// Deeper than any quiz nests (quiz, question, answer, text): a file that goes further is
+// refused before its tree can grow without bound.
+constexpr int kMaxDepth = 64;
+
+// Reads the element the reader stands on, with everything inside it, without recursion.
+// Throws KelvoError at the line where the nesting passes kMaxDepth.
+Element readElement(QXmlStreamReader &reader, const QString &fileName, int depth)
 {
-    Element e;
-    e.name = reader.name().toString();
-    e.attributes = reader.attributes();
-    e.line = int(reader.lineNumber());
-    while (!reader.atEnd()) {
+    Element root;
+    root.name = reader.name().toString();
+    root.attributes = reader.attributes();
+    root.line = int(reader.lineNumber());
+    std::vector<Element *> open{&root};
+    while (!open.empty() && !reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::StartElement)
-            e.children.push_back(readElement(reader));
-        else if (token == QXmlStreamReader::Characters)
-            e.text += reader.text();
-        else if (token == QXmlStreamReader::EndElement)
-            break;
+        if (token == QXmlStreamReader::StartElement) {
+            if (depth + int(open.size()) >= kMaxDepth)
+                throw KelvoError(QStringLiteral("%1:%2:%3: elements nested deeper than %4 levels; not a Moodle XML quiz")
+                                     .arg(fileName).arg(reader.lineNumber()).arg(reader.columnNumber()).arg(kMaxDepth));
+            Element child;
+            child.name = reader.name().toString();
+            child.attributes = reader.attributes();
+            child.line = int(reader.lineNumber());
+            open.back()->children.push_back(std::move(child));
+            open.push_back(&open.back()->children.back());
+        } else if (token == QXmlStreamReader::Characters) {
+            open.back()->text += reader.text();
+        } else if (token == QXmlStreamReader::EndElement) {
+            open.pop_back();
+        }
     }
-    return e;
+    return root;
 }
 
 QString kindName(const QString &type)
@@ -91,10 +107,11 @@ QString plainText(const QString &text, const QString &format)
     return htmlToPlainText(text);
 }
 
-void importQuestion(const Element &q, const QString &category, ImportCollector &collector)
+void importQuestionContent(const Element &q, const QString &category, ImportCollector &collector)
 {
     const QString type = q.attributes.value(QStringLiteral("type")).toString();
-    const QString name = q.childText(QStringLiteral("name")).trimmed();
+    // Moodle shows a name as text: tags that some exports leave in it are no part of it.
+    const QString name = htmlToPlainText(q.childText(QStringLiteral("name"))).simplified();
     const QString shownName = name.isEmpty() ? titleFromText(htmlToPlainText(q.childText(QStringLiteral("questiontext"))))
                                              : name;
     if (type != QLatin1String("multichoice") && type != QLatin1String("truefalse")) {
@@ -135,9 +152,19 @@ void importQuestion(const Element &q, const QString &category, ImportCollector &
         } else {
             text = plainText(text, child.attributes.value(QStringLiteral("format")).toString());
         }
-        imported.options.push_back(ImportedOption{text, fraction > 0});
+        imported.options.push_back(ImportedOption{text, fraction});
     }
     collector.add(category, imported, q.line);
+}
+
+void importQuestion(const Element &q, const QString &category, ImportCollector &collector)
+{
+    try {
+        importQuestionContent(q, category, collector);
+    } catch (const KelvoError &e) {
+        // HTML that cannot be read costs its question only.
+        collector.skip(q.line, q.childText(QStringLiteral("name")).simplified(), e.message());
+    }
 }
 
 } // namespace
@@ -149,21 +176,35 @@ void importMoodleXml(const QByteArray &xml, ImportCollector &collector, const QS
         throw KelvoError(QStringLiteral("%1:%2:%3: %4")
                              .arg(fileName).arg(reader.lineNumber()).arg(reader.columnNumber()).arg(message));
     };
-    if (!reader.readNextStartElement()) {
+    // The reader names the place of a bad byte poorly: find it first. A file that declares
+    // another encoding is left to the reader.
+    reader.readNext();
+    if (reader.documentEncoding().isEmpty()
+        || reader.documentEncoding().compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0) {
+        const Utf8Fault fault = findUtf8Fault(xml);
+        if (fault.found)
+            throw KelvoError(QStringLiteral("%1:%2:%3: not UTF-8 text: %4")
+                                 .arg(fileName).arg(fault.line).arg(fault.column).arg(fault.description));
+    }
+    if (reader.tokenType() != QXmlStreamReader::StartElement && !reader.readNextStartElement()) {
         if (reader.hasError())
             fail(QStringLiteral("not well-formed XML: %1").arg(reader.errorString()));
         fail(QStringLiteral("no XML element found"));
     }
     if (reader.name() != QLatin1String("quiz"))
         fail(QStringLiteral("not a Moodle XML quiz: the top element is <%1>, not <quiz>").arg(reader.name().toString()));
-    const Element quiz = readElement(reader);
-    while (!reader.atEnd())
-        reader.readNext();
-    if (reader.hasError())
-        fail(QStringLiteral("not well-formed XML: %1").arg(reader.errorString()));
 
+    // One question at a time: a question is imported once its end tag is read.
     QString category;
-    for (const Element &q : quiz.children) {
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::EndElement)
+            break;   // </quiz>
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const Element q = readElement(reader, fileName, 1);
+        if (reader.hasError())
+            break;
         if (q.name != QLatin1String("question"))
             continue;
         if (q.attributes.value(QStringLiteral("type")) == QLatin1String("category")) {
@@ -172,4 +213,8 @@ void importMoodleXml(const QByteArray &xml, ImportCollector &collector, const QS
         }
         importQuestion(q, category, collector);
     }
+    while (!reader.atEnd())
+        reader.readNext();
+    if (reader.hasError())
+        fail(QStringLiteral("not well-formed XML: %1").arg(reader.errorString()));
 }

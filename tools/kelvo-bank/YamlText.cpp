@@ -74,12 +74,13 @@ bool looksPlainSafe(const QString &text)
         return false;
     if (text.contains(QLatin1String(": ")) || text.contains(QLatin1String(" #")) || text.endsWith(u':'))
         return false;
-    static const QStringList specials = {QStringLiteral("null"), QStringLiteral("Null"), QStringLiteral("NULL"),
-                                         QStringLiteral("true"), QStringLiteral("false"), QStringLiteral("True"),
-                                         QStringLiteral("False"), QStringLiteral("TRUE"), QStringLiteral("FALSE"),
-                                         QStringLiteral("yes"), QStringLiteral("no"), QStringLiteral("on"),
-                                         QStringLiteral("off")};
-    return !specials.contains(text);
+    // Words and numbers that some YAML reader (1.1 or 1.2) takes for something other than
+    // text: "027" is an octal number to one of them, "y" a boolean to another.
+    static const QRegularExpression special(QStringLiteral(
+        "^(?:null|Null|NULL|true|True|TRUE|false|False|FALSE|yes|Yes|YES|no|No|NO|on|On|ON|off|Off|OFF"
+        "|y|Y|n|N|[-+]?\\.?[0-9][0-9_.:eE+-]*|0[xXoObB][0-9a-fA-F_]+"
+        "|[-+]?\\.(?:inf|Inf|INF)|\\.(?:nan|NaN|NAN))$"));
+    return !special.match(text).hasMatch();
 }
 
 } // namespace

@@ -1,11 +1,14 @@
 #include "Commands.h"
 #include "Console.h"
-#include "VerifyCommand.h"
 
 #include <QCoreApplication>
 
 int main(int argc, char *argv[])
 {
+    // Usage lines name the program as its users type it, however it was started.
+    static char programName[] = "kelvo-bank";
+    if (argc > 0)
+        argv[0] = programName;
     QCoreApplication app(argc, argv);   // the SQL driver plugins need an application object
     QStringList arguments = app.arguments().mid(1);
 
@@ -27,9 +30,11 @@ int main(int argc, char *argv[])
         return runDump(arguments);
     if (command == QLatin1String("import"))
         return runImport(arguments);
+    if (command == QLatin1String("export"))
+        return runExport(arguments);
     if (command == QLatin1String("verify"))
         return runVerify(arguments);
-    printError(QStringLiteral("kelvo-bank: unknown command '%1' (expected build, check, dump, import or verify)").arg(command));
+    printError(QStringLiteral("kelvo-bank: unknown command '%1' (expected build, check, dump, import, export or verify)").arg(command));
     printError(QStringLiteral("Try 'kelvo-bank --help'."));
     return ExitStatus::Usage;
 }

@@ -1,0 +1,73 @@
+#include "GiftExporter.h"
+
+#include "ExportHtml.h"
+
+namespace {
+
+QString giftEscape(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'\\': case u'~': case u'=': case u'#': case u'{': case u'}': case u':':
+            out += u'\\';
+            out += c;
+            break;
+        case u'\n':
+            out += QLatin1String("\\n");
+            break;
+        case u'\r':
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+// An answer or feedback that begins with "[" would read as a format marker: name the
+// format first, so that the text after it stays text.
+QString giftHtml(const QString &html)
+{
+    const QString escaped = giftEscape(html);
+    return escaped.startsWith(u'[') ? QStringLiteral("[html]") + escaped : escaped;
+}
+
+QString answerLine(const ExportedQuestion &question, const ExportedOption &option, const QString &share)
+{
+    const QString text = giftHtml(htmlLines(option.lines));
+    if (question.multiple)
+        return QStringLiteral("~%") + (option.right ? share : QStringLiteral("0")) + u'%' + text;
+    if (option.right)
+        return u'=' + text;
+    // A wrong answer that begins with a weight such as "%50%" needs a weight of its own.
+    return text.startsWith(u'%') ? QStringLiteral("~%0%") + text : u'~' + text;
+}
+
+} // namespace
+
+QByteArray exportGift(const ExportPlan &plan, const QString &origin)
+{
+    QString out = QStringLiteral("// Exported from %1 by kelvo-bank export.\n").arg(origin.simplified());
+    for (const ExportedCategory &category : plan.categories) {
+        out += QStringLiteral("\n$CATEGORY: ") + categoryPath(category.name) + u'\n';
+        for (const ExportedQuestion &question : category.questions) {
+            int rightCount = 0;
+            for (const ExportedOption &option : question.options)
+                rightCount += option.right ? 1 : 0;
+            const QString share = moodleGradeShare(rightCount);
+
+            out += u'\n';
+            if (!question.name.isEmpty())
+                out += QStringLiteral("::") + giftEscape(question.name.toHtmlEscaped()) + QStringLiteral("::");
+            out += QStringLiteral("[html]") + giftEscape(questionHtml(question)) + QStringLiteral(" {\n");
+            for (const ExportedOption &option : question.options)
+                out += QStringLiteral("  ") + answerLine(question, option, share) + u'\n';
+            if (!question.notes.isEmpty())
+                out += QStringLiteral("  ####") + giftHtml(htmlLines(question.notes)) + u'\n';
+            out += QStringLiteral("}\n");
+        }
+    }
+    return out.toUtf8();
+}
