@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 
 TForm1 *Form1 = nullptr;
 
@@ -33,6 +34,9 @@ TForm1::TForm1(const QString &executableFilePath, QWidget *parent)
 
 TForm1::~TForm1()
 {
+    if (Form2 == m_questionWindow.get())
+        Form2 = nullptr;
+    m_questionWindow.reset();
     // The bank is closed by FormClose; a window destroyed without closing still lets go of it.
     tblQuestions.close();
     tblTest.close();
@@ -65,9 +69,19 @@ void TForm1::FillTestList()
 
 void TForm1::RzGroup1Items1Click(GroupBarItem *Sender)
 {
-    Form2->setWindowTitle(Sender->caption());
-    Form2->StartTest(Sender->tag());
-    Form2->exec();
+    TForm2 &form2 = questionWindow();
+    form2.setWindowTitle(Sender->caption());
+    form2.StartTest(Sender->tag());
+    form2.exec();
+}
+
+TForm2 &TForm1::questionWindow()
+{
+    if (!Form2) {
+        m_questionWindow = std::make_unique<TForm2>(this);
+        Form2 = m_questionWindow.get();
+    }
+    return *Form2;
 }
 
 void TForm1::RzBitBtn1Click()
@@ -87,6 +101,17 @@ void TForm1::closeEvent(QCloseEvent *event)
 {
     ErrorReporter::guard([this] { FormClose(); });
     event->accept();
+}
+
+void TForm1::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (!m_painted) {
+        m_painted = true;
+        // The first frame waits for nothing the catalogue does not need: the question window
+        // is made when the loop is next idle.
+        QTimer::singleShot(0, this, [this] { ErrorReporter::guard([this] { questionWindow(); }); });
+    }
 }
 
 void TForm1::showEvent(QShowEvent *event)
