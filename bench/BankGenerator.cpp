@@ -200,7 +200,8 @@ bool writeBenchBank(const QString &path, const BenchBankLayout &layout, QString 
     };
     if (!addTest(layout.largeTestId, QStringLiteral("Five thousand questions"), layout.largeTestSize, 20, 4)
         || !addTest(layout.heavyTestId, QStringLiteral("Long code, many options"), layout.heavyTestSize, 1000, 20)
-        || !addTest(layout.smallTestId, QStringLiteral("Twenty questions"), layout.smallTestSize, 20, 4))
+        || !addTest(layout.smallTestId, QStringLiteral("Twenty questions"), layout.smallTestSize, 20, 4)
+        || !addTest(layout.clickTestId, QStringLiteral("Fourteen questions"), layout.clickTestSize, 20, 4))
         return fail(QStringLiteral("insert"), db.handle);
     if (sqlite3_exec(db.handle, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail(QStringLiteral("commit"), db.handle);
