@@ -110,7 +110,14 @@ void TForm1::paintEvent(QPaintEvent *event)
         m_painted = true;
         // The first frame waits for nothing the catalogue does not need: the question window
         // is made when the loop is next idle.
-        QTimer::singleShot(0, this, [this] { ErrorReporter::guard([this] { questionWindow(); }); });
+        QTimer::singleShot(0, this, [this] {
+            ErrorReporter::guard([this] { questionWindow(); });
+            // A separate turn of the loop, so that a click that comes meanwhile is served first.
+            QTimer::singleShot(0, this, [this] {
+                if (Form2 && !Form2->isVisible())
+                    ErrorReporter::guard([] { Form2->prepareFirstShow(); });
+            });
+        });
     }
 }
 

@@ -1,7 +1,10 @@
 #include "TForm2.h"
 
+#include "Fonts.h"
+
 #include "AutoSizePanel.h"
 #include "BitButton.h"
+#include "CodeViewer.h"
 #include "ErrorReporter.h"
 #include "PageControl.h"
 #include "TForm1.h"
@@ -116,6 +119,14 @@ void TForm2::ensureLaidOut()
         return;
     m_laidOut = true;
     realizeLayout(this);
+}
+
+void TForm2::prepareFirstShow()
+{
+    ensureLaidOut();
+    ensurePolished();
+    warmGlyphCaches(*this);
+    CodeViewer::warmUpFaces();
 }
 
 void TForm2::showEvent(QShowEvent *event)

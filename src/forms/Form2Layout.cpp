@@ -54,7 +54,7 @@ BitButton *makeButton(QWidget *parent, const char *name, const QString &caption,
 
 // A right-anchored label keeps its right edge and grows to the left when the substituted
 // font is wider than the one its place was measured with.
-QRect widenToText(const QLabel *label, QRect place)
+QRect widenToText(const LinkLabel *label, QRect place)
 {
     const int needed = QFontMetrics(label->font()).horizontalAdvance(label->text()) + 2;
     if (needed > place.width())
