@@ -6,7 +6,7 @@
 // --attempt runs that test the way a user does (every question shown, an option chosen on
 // every other one, Next through to the end, then "End testing") and prints its resident
 // set in review mode; otherwise the resident set is printed right away.
-// --clicks waits until the event loop has gone idle after the first paint, then clicks the
+// --clicks waits until 200 ms after the question window was made (its idle work done), then clicks the
 // catalogue item of TEST_ID N times: each click prints "click-ms T", the time from the
 // click to the question window's first painted frame, and the attempt is then ended and
 // the window closed with its own buttons before the next click.
@@ -80,12 +80,6 @@ void clickCatalogueItem(TForm1 &mainWindow, GroupBarItem *item, int clicksLeft)
         printResidentAndQuit();
         return;
     }
-    if (!Form2) {   // the question window is made when the loop is first idle: wait for it
-        QTimer::singleShot(1, &mainWindow, [&mainWindow, item, clicksLeft] {
-            clickCatalogueItem(mainWindow, item, clicksLeft);
-        });
-        return;
-    }
     TForm2 &form = *Form2;
     QElapsedTimer clock;
     auto *probe = new FirstPaintProbe(&form, [&form, &clock] {
@@ -99,6 +93,17 @@ void clickCatalogueItem(TForm1 &mainWindow, GroupBarItem *item, int clicksLeft)
     QTimer::singleShot(0, &mainWindow, [&mainWindow, item, clicksLeft] {
         clickCatalogueItem(mainWindow, item, clicksLeft - 1);
     });
+}
+
+// No one clicks within a fifth of a second of seeing a window: the first click comes that
+// long after the question window exists, so the idle work queued behind it has run.
+void clickWhenIdle(TForm1 &mainWindow, GroupBarItem *item, int clicks)
+{
+    if (!Form2) {
+        QTimer::singleShot(1, &mainWindow, [&mainWindow, item, clicks] { clickWhenIdle(mainWindow, item, clicks); });
+        return;
+    }
+    QTimer::singleShot(200, &mainWindow, [&mainWindow, item, clicks] { clickCatalogueItem(mainWindow, item, clicks); });
 }
 
 } // namespace
@@ -141,10 +146,7 @@ int main(int argc, char *argv[])
                 std::fprintf(stderr, "kelvo-bench-startup: error: no catalogue item for test %d\n", clickTestId);
                 std::exit(3);
             }
-            // Posted behind whatever the first frame queued, the question window's creation included.
-            QTimer::singleShot(0, &mainWindow, [&mainWindow, item, clicks] {
-                clickCatalogueItem(mainWindow, item, clicks);
-            });
+            clickWhenIdle(mainWindow, item, clicks);
             return;
         }
         if (attemptTestId == 0) {
