@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// Large banks for the benchmark, written with the SQLite C API in the program's schema.
+// Large banks for the benchmark, written by the bank layer's writer in the program's schema.
 // The text is generated from a fixed seed, so every run measures the same bank.
 
 // C# source of `lineCount` lines: classes, methods, comments (line and block), strings,

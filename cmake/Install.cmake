@@ -8,11 +8,16 @@
 #   bin/kelvo-bank                      the bank authoring tool
 #   share/applications, share/metainfo, share/icons/hicolor/..., share/doc/kelvo
 
+include(GNUInstallDirs)
+
 set(KELVO_APP_ID io.github.kelvo.Kelvo)
-set(KELVO_INSTALL_PKGLIBDIR lib/kelvo)
-set(KELVO_INSTALL_BINDIR bin)
-set(KELVO_INSTALL_DATADIR share)
-set(KELVO_INSTALL_DOCDIR share/doc/kelvo)
+# The program's own folder. Not CMAKE_INSTALL_LIBDIR: under /usr that becomes the
+# multiarch library folder, and the manual page names /usr/lib/kelvo.
+set(KELVO_INSTALL_PKGLIBDIR lib/kelvo CACHE PATH "Folder of the program and its bank, relative to the prefix")
+set(KELVO_INSTALL_BINDIR ${CMAKE_INSTALL_BINDIR})
+set(KELVO_INSTALL_DATADIR ${CMAKE_INSTALL_DATAROOTDIR})
+set(KELVO_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/kelvo)
+set(KELVO_INSTALL_MANDIR ${CMAKE_INSTALL_MANDIR})
 set(KELVO_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 set(KELVO_PACKAGING_BINARY_DIR ${PROJECT_BINARY_DIR}/packaging)
 # samples/ builds the sample bank here.
@@ -20,23 +25,19 @@ if(NOT DEFINED KELVO_SAMPLE_BANK)
   set(KELVO_SAMPLE_BANK ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/db.abs)
 endif()
 
-if(TARGET kelvo)
-  install(TARGETS kelvo RUNTIME DESTINATION ${KELVO_INSTALL_PKGLIBDIR})
+install(TARGETS kelvo RUNTIME DESTINATION ${KELVO_INSTALL_PKGLIBDIR})
 
-  # The bank is made by the samples' build step; a missing one fails the install loudly
-  # rather than producing a program that starts with an empty catalogue.
-  install(FILES ${KELVO_SAMPLE_BANK} DESTINATION ${KELVO_INSTALL_PKGLIBDIR})
+# The bank is made by the samples' build step; a missing one fails the install loudly
+# rather than producing a program that starts with an empty catalogue.
+install(FILES ${KELVO_SAMPLE_BANK} DESTINATION ${KELVO_INSTALL_PKGLIBDIR})
 
-  # Made once in the build tree and installed as a link (install(FILES) keeps links), so it
-  # works the same for `cmake --install`, DESTDIR staging and CPack.
-  file(MAKE_DIRECTORY ${KELVO_PACKAGING_BINARY_DIR}/bin)
-  file(CREATE_LINK ../${KELVO_INSTALL_PKGLIBDIR}/kelvo ${KELVO_PACKAGING_BINARY_DIR}/bin/kelvo SYMBOLIC)
-  install(FILES ${KELVO_PACKAGING_BINARY_DIR}/bin/kelvo DESTINATION ${KELVO_INSTALL_BINDIR})
-endif()
+# Made once in the build tree and installed as a link (install(FILES) keeps links), so it
+# works the same for `cmake --install`, DESTDIR staging and CPack.
+file(MAKE_DIRECTORY ${KELVO_PACKAGING_BINARY_DIR}/bin)
+file(CREATE_LINK ../${KELVO_INSTALL_PKGLIBDIR}/kelvo ${KELVO_PACKAGING_BINARY_DIR}/bin/kelvo SYMBOLIC)
+install(FILES ${KELVO_PACKAGING_BINARY_DIR}/bin/kelvo DESTINATION ${KELVO_INSTALL_BINDIR})
 
-if(TARGET kelvo-bank)
-  install(TARGETS kelvo-bank RUNTIME DESTINATION ${KELVO_INSTALL_BINDIR})
-endif()
+install(TARGETS kelvo-bank RUNTIME DESTINATION ${KELVO_INSTALL_BINDIR})
 
 install(FILES ${KELVO_PACKAGING_DIR}/${KELVO_APP_ID}.desktop
         DESTINATION ${KELVO_INSTALL_DATADIR}/applications)
@@ -69,7 +70,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${KELVO_PACKAGING_DIR}/copyright $
         DESTINATION ${KELVO_INSTALL_DOCDIR})
 foreach(page kelvo.1 kelvo-bank.1)
   kelvo_gzip(${KELVO_PACKAGING_DIR}/man/${page} _page_gz)
-  install(FILES ${_page_gz} DESTINATION ${KELVO_INSTALL_DATADIR}/man/man1)
+  install(FILES ${_page_gz} DESTINATION ${KELVO_INSTALL_MANDIR}/man1)
 endforeach()
 
 # ---- CPack: `cpack -G DEB` in the build folder makes kelvo_<version>_<arch>.deb ----
@@ -98,10 +99,8 @@ options marked and an explanation.
 
 The package includes a sample question bank and the kelvo-bank tool, which
 builds, checks and imports question banks.")
+# Every library the programs use is linked, so dpkg-shlibdeps finds them all.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The SQLite driver is a plugin that Qt loads at run time, so dpkg-shlibdeps cannot see
-# it; CPack adds this list to the computed one.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 

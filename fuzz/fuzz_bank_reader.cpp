@@ -4,7 +4,7 @@
 // must come out unchanged.
 #include "BankDatabase.h"
 #include "BankQuery.h"
-#include "BankSettings.h"
+#include "BankSchema.h"
 #include "BankTable.h"
 #include "FuzzInput.h"
 #include "KelvoError.h"
@@ -26,7 +26,7 @@ std::unique_ptr<QTemporaryDir> folder;
 
 void readQuestion(BankTable &questions)
 {
-    for (int position = 0; position < BankSettings::questionsColumns().size(); ++position) {
+    for (int position = 0; position < BankSchema::questionsColumns().size(); ++position) {
         try {
             (void)questions.field(position).asString();
         } catch (const KelvoError &) {
@@ -40,10 +40,9 @@ void readQuestion(BankTable &questions)
 
 void walk(BankDatabase &database)
 {
-    BankTable tblQuestions(database, BankSettings::questionsTable(), BankSettings::questionsColumns());
-    BankTable tblTest(database, BankSettings::testTable(), BankSettings::testColumns());
-    BankQuery qyrGetQuestions(database);
-    qyrGetQuestions.setSql(QString::fromLatin1(BankSettings::kQuestionIdsSql));
+    BankTable tblQuestions(database, BankSchema::questionsTable(), BankSchema::questionsColumns());
+    BankTable tblTest(database, BankSchema::testTable(), BankSchema::testColumns());
+    BankQuery qyrGetQuestions(database, BankSchema::questionIdQuery());
     try {
         tblQuestions.open();
         tblTest.open();
@@ -71,7 +70,7 @@ void walk(BankDatabase &database)
             qyrGetQuestions.open();
             qyrGetQuestions.first();
             while (!qyrGetQuestions.eof()) {
-                questionIds << qyrGetQuestions.field(0).asString();
+                questionIds << qyrGetQuestions.field(QuestionIdColumn::QuestionId).asString();
                 qyrGetQuestions.next();
             }
         } catch (const KelvoError &) {

@@ -10,7 +10,7 @@ build=build-fuzz
 targets=(fuzz_answers_text fuzz_answer_state fuzz_csharp_tokenizer fuzz_bank_reader fuzz_yaml_source)
 
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DKELVO_FUZZ=ON -DKELVO_TESTS=OFF >/dev/null || exit 2
+      -DKELVO_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null || exit 2
 cmake --build "$build" -j2 --target "${targets[@]}" || exit 2
 
 export QT_QPA_PLATFORM=offscreen

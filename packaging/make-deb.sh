@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 scripts/install-packaging-deps.sh
 build=${KELVO_BUILD_DIR:-build-deb}
-cmake -S . -B "$build" -DKELVO_TESTS=OFF >/dev/null
+cmake -S . -B "$build" -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j2
 rm -f "$build"/kelvo_*.deb
 (cd "$build" && cpack -G DEB)

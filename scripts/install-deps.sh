@@ -5,8 +5,9 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev libqt6sql6-sqlite libsqlite3-dev sqlite3
+  qt6-base-dev libsqlite3-dev sqlite3
   libyaml-cpp-dev
+  mono-mcs mono-runtime
   fonts-dejavu-core fonts-liberation
   xvfb xauth
   desktop-file-utils appstream

@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 
 scripts/install-packaging-deps.sh
 build=${KELVO_BUILD_DIR:-build-screenshots}
-cmake -S . -B "$build" -DKELVO_TESTS=ON >/dev/null
+cmake -S . -B "$build" -DBUILD_TESTING=ON >/dev/null
 cmake --build "$build" -j2 --target kelvo kelvo-bank sample_bank kelvo-screenshots
 
 shots=$(mktemp -d)

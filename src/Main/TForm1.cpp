@@ -1,5 +1,6 @@
 #include "TForm1.h"
 
+#include "BankSchema.h"
 #include "BankSettings.h"
 #include "ErrorReporter.h"
 #include "GroupBar.h"
@@ -18,13 +19,12 @@ TForm1 *Form1 = nullptr;
 
 TForm1::TForm1(const QString &executableFilePath, QWidget *parent)
     : QWidget(parent),
-      tblQuestions(ABSDatabase1, BankSettings::questionsTable(), BankSettings::questionsColumns()),
-      tblTest(ABSDatabase1, BankSettings::testTable(), BankSettings::testColumns()),
-      qyrGetQuestions(ABSDatabase1),
+      tblQuestions(ABSDatabase1, BankSchema::questionsTable(), BankSchema::questionsColumns()),
+      tblTest(ABSDatabase1, BankSchema::testTable(), BankSchema::testColumns()),
+      qyrGetQuestions(ABSDatabase1, BankSchema::questionIdQuery()),
       m_executableFilePath(executableFilePath)
 {
     setupUi(this);
-    qyrGetQuestions.setSql(QString::fromLatin1(BankSettings::kQuestionIdsSql));
     connect(RzBitBtn1, &QPushButton::clicked, this, [this] { ErrorReporter::guard([this] { RzBitBtn1Click(); }); });
     auto *exitKey = new QShortcut(QKeySequence(QStringLiteral("Alt+X")), this);
     connect(exitKey, &QShortcut::activated, RzBitBtn1, &QPushButton::click);
@@ -58,8 +58,8 @@ void TForm1::FillTestList()
     tblTest.first();
     while (!tblTest.eof()) {
         GroupBarItem *item = RzGroup1->addItem(QString());
-        item->setCaption(tblTest.field(1).asString());
-        item->setTag(tblTest.field(0).asInteger());
+        item->setCaption(tblTest.field(TestColumn::Name).asString());
+        item->setTag(tblTest.field(TestColumn::Id).asInteger());
         item->onClick = [this](GroupBarItem *sender) {
             ErrorReporter::guard([this, sender] { RzGroup1Items1Click(sender); });
         };
@@ -78,7 +78,7 @@ void TForm1::RzGroup1Items1Click(GroupBarItem *Sender)
 TForm2 &TForm1::questionWindow()
 {
     if (!Form2) {
-        m_questionWindow = std::make_unique<TForm2>(this);
+        m_questionWindow = std::make_unique<TForm2>(tblQuestions, qyrGetQuestions, this);
         Form2 = m_questionWindow.get();
     }
     return *Form2;

@@ -2,23 +2,23 @@
 #include "TForm2.h"
 
 #include "AnswerState.h"
+#include "BankQuery.h"
 #include "BitButton.h"
 #include "KelvoError.h"
 #include "NumberBox.h"
 #include "PageControl.h"
 #include "SizePanel.h"
-#include "TForm1.h"
 
 void TForm2::LoadQuestionIds(int testId)
 {
     listQuestions.clear();
-    BankQuery &query = m_owner->qyrGetQuestions;
+    BankQuery &query = m_qyrGetQuestions;
     query.close();
     query.setParamInteger(QStringLiteral("ID"), testId);
     try {
         query.open();
         while (!query.eof()) {
-            listQuestions.add(query.field(0).asString());
+            listQuestions.add(query.field(QuestionIdColumn::QuestionId).asString());
             query.next();
         }
     } catch (...) {

@@ -3,6 +3,8 @@
 
 #include "AnswerState.h"
 #include "AutoSizePanel.h"
+#include "BankSchema.h"
+#include "BankTable.h"
 #include "BitButton.h"
 #include "CodeViewer.h"
 #include "ErrorReporter.h"
@@ -13,7 +15,6 @@
 #include "SizePanel.h"
 #include "StrictInt.h"
 #include "TextLines.h"
-#include "TForm1.h"
 
 #include <QLabel>
 #include <QTextEdit>
@@ -31,18 +32,18 @@ void TForm2::ShowQuestion(int questionId)
 {
     m_shownQuestionId = QString::number(questionId);
     try {
-        BankTable &table = m_owner->tblQuestions;
+        BankTable &table = m_tblQuestions;
         if (questionId < 0 || !table.locate(QStringLiteral("id"), questionId)) {
             showMissingQuestion(questionId);
             return;
         }
-        lblQuestion->setText(trimControlAndSpace(table.field(6).asString()));
-        memoQuestion->setCode(table.field(1).asString());
-        const QString notes = table.field(4).asString();
-        const QString answers = table.field(3).asString();
-        const int questionType = table.field(2).asInteger();
+        lblQuestion->setText(trimControlAndSpace(table.field(QuestionColumn::TextQuestion).asString()));
+        memoQuestion->setCode(table.field(QuestionColumn::Question).asString());
+        const QString notes = table.field(QuestionColumn::Notes).asString();
+        const QString answers = table.field(QuestionColumn::Answers).asString();
+        const int questionType = table.field(QuestionColumn::QType).asInteger();
         ShowAnswers(questionType, answers, notes);
-        setFeedbackLinks(table.field(0).asString());
+        setFeedbackLinks(table.field(QuestionColumn::Id).asString());
     } catch (const KelvoError &error) {
         // A question that cannot be read shows an empty page, so that nothing of the question
         // shown before can be saved under this position; the move itself goes on.

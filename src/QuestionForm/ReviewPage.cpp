@@ -3,11 +3,12 @@
 
 #include "AnchorPanel.h"
 #include "AnswerState.h"
+#include "BankSchema.h"
+#include "BankTable.h"
 #include "BitButton.h"
 #include "PageControl.h"
 #include "Scoring.h"
 #include "StrictInt.h"
-#include "TForm1.h"
 #include "WinColor.h"
 
 #include <QLabel>
@@ -18,7 +19,7 @@ void TForm2::FillReviewGrid()
     // Every position gets its own row, found or not, so that row i always holds position i.
     AdvStringGrid1->setGridRowCount(1);
     AdvStringGrid1->setGridRowCount(n + 1);
-    BankTable &table = m_owner->tblQuestions;
+    BankTable &table = m_tblQuestions;
     for (int i = 1; i <= n; ++i) {
         const QString idText = listQuestions.get(i - 1);
         int questionId = -1;
@@ -26,10 +27,10 @@ void TForm2::FillReviewGrid()
                            && table.locate(QStringLiteral("id"), questionId);
         AdvStringGrid1->setCellText(0, i, QString::number(i));
         if (found) {
-            AdvStringGrid1->setCellText(1, i, table.field(5).asString());
+            AdvStringGrid1->setCellText(1, i, table.field(QuestionColumn::Title).asString());
             AdvStringGrid1->addCheckBox(2, i, false);
             AdvStringGrid1->setCheckBoxState(2, i, false);
-            AdvStringGrid1->setCellText(3, i, table.field(2).asInteger() == 0 ? QStringLiteral("Single Choice")
+            AdvStringGrid1->setCellText(3, i, table.field(QuestionColumn::QType).asInteger() == 0 ? QStringLiteral("Single Choice")
                                                                                : QStringLiteral("Multiple Choice"));
         } else {
             AdvStringGrid1->setCellText(1, i, QStringLiteral("(question %1 missing from the bank)")

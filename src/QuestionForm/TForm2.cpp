@@ -7,7 +7,6 @@
 #include "CodeViewer.h"
 #include "ErrorReporter.h"
 #include "PageControl.h"
-#include "TForm1.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -16,8 +15,8 @@
 
 TForm2 *Form2 = nullptr;
 
-TForm2::TForm2(TForm1 *owner, QWidget *parent)
-    : QDialog(parent), m_owner(owner)
+TForm2::TForm2(BankTable &tblQuestions, BankQuery &qyrGetQuestions, QWidget *parent)
+    : QDialog(parent), m_tblQuestions(tblQuestions), m_qyrGetQuestions(qyrGetQuestions)
 {
     setupUi(this);
     pnlAnswers->installEventFilter(this);

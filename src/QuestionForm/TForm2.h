@@ -6,17 +6,18 @@
 
 #include <QDialog>
 
+class BankQuery;
+class BankTable;
 class NumberBox;
-class TForm1;
 
 // The question window: one attempt at a test, from StartTest through question mode and
 // review mode to the Close command. Created once, hidden, and reused for every attempt.
-// The bank is reached through the main window that owns it.
+// It reads the bank through the table and the query that the main window owns.
 class TForm2 : public QDialog, public Form2Layout, public AttemptRecord
 {
     Q_OBJECT
 public:
-    explicit TForm2(TForm1 *owner, QWidget *parent = nullptr);
+    TForm2(BankTable &tblQuestions, BankQuery &qyrGetQuestions, QWidget *parent = nullptr);
     ~TForm2() override;
 
     // Attempt start, end and closing.
@@ -76,7 +77,8 @@ private:
     void connectHandlers();
     void ensureLaidOut();
 
-    TForm1 *m_owner;
+    BankTable &m_tblQuestions;
+    BankQuery &m_qyrGetQuestions;
     bool m_laidOut = false;   // sizes computed (shown once, really or off the screen)
     bool m_sheetUnusable = false;
     QString m_shownQuestionId;   // for messages about the shown question

@@ -1,16 +1,15 @@
 #pragma once
 
-#include <QSqlDatabase>
+#include "SqliteConnection.h"
+
 #include <QString>
 #include <vector>
 
-struct sqlite3;
-
-// The bank file, opened read-only through Qt SQL's SQLite driver. Opening never
-// creates a file and nothing is ever written through the connection.
+// The bank file, opened read-only through SQLite. Opening never creates a file and
+// nothing is ever written through the connection.
 //
 // Tables and queries over the database register themselves as clients; close() first
-// makes every client drop its statements, then removes the connection, so that no
+// makes every client drop its statements, then closes the connection, so that no
 // statement ever outlives the connection it runs on. A database must outlive its clients.
 class BankDatabase
 {
@@ -19,15 +18,15 @@ public:
     class Client
     {
     public:
-        // The connection is about to go away: finish and destroy every statement and
-        // become inactive. Must not throw.
+        // The connection is about to go away: finalise every statement and become
+        // inactive. Must not throw.
         virtual void releaseStatements() noexcept = 0;
 
     protected:
         ~Client() = default;
     };
 
-    BankDatabase();                      // a connection of its own, named uniquely
+    BankDatabase() = default;
     ~BankDatabase();
     BankDatabase(const BankDatabase &) = delete;
     BankDatabase &operator=(const BankDatabase &) = delete;
@@ -41,12 +40,10 @@ public:
     void open();
     // Deactivates every client, then releases the file; does nothing when not open.
     void close();
-    bool connected() const { return m_connected; }
+    bool connected() const { return m_connection.isOpen(); }
 
-    QSqlDatabase connection() const;     // valid while connected
-    // The SQLite connection under it, for reads on the hot path; null while not connected.
-    sqlite3 *nativeHandle() const { return m_handle; }
-    QString connectionName() const { return m_connectionName; }
+    // The connection, for the tables and the query; not open while disconnected.
+    SqliteConnection &connection() { return m_connection; }
 
     void attach(Client *client);
     void detach(Client *client);
@@ -54,9 +51,7 @@ public:
 private:
     [[noreturn]] void failOpen(const QString &reason);
 
-    QString m_connectionName;
     QString m_fileName;
-    bool m_connected = false;
-    sqlite3 *m_handle = nullptr;
+    SqliteConnection m_connection;
     std::vector<Client *> m_clients;
 };

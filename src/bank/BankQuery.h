@@ -2,25 +2,24 @@
 
 #include "BankDatabase.h"
 #include "BankField.h"
+#include "BankSchema.h"
+#include "SqliteStatement.h"
 
-#include <QSqlQuery>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
-#include <QVariantMap>
-#include <memory>
 
-// A read-only query over the bank with named integer parameters (":ID").
+// A fixed read-only query over the bank with named integer parameters (":ID").
 class BankQuery : private BankDatabase::Client
 {
 public:
-    explicit BankQuery(BankDatabase &database);
+    BankQuery(BankDatabase &database, const BankSchema::QueryStatement &statement);
     ~BankQuery();
     BankQuery(const BankQuery &) = delete;
     BankQuery &operator=(const BankQuery &) = delete;
 
-    void setSql(const QString &sql);
-    const QString &sql() const { return m_sql; }
+    const QString &sql() const { return m_statement.sql; }
     // Name without the ':', matched ignoring case. A parameter of the statement that was
     // never set runs as 0; setting a name the statement lacks fails at open().
     void setParamInteger(const QString &name, int value);
@@ -45,14 +44,13 @@ private:
     [[noreturn]] void failAndClose(const QString &detail);
 
     BankDatabase &m_database;
-    QString m_sql;
-    QStringList m_tables;          // the tables the statement reads, for messages
-    QStringList m_placeholders;    // the statement's parameter names, without ':'
-    QVariantMap m_params;
+    BankSchema::QueryStatement m_statement;
+    QMap<QString, int> m_params;   // by the statement's own spelling of the name
     bool m_active = false;
     bool m_eof = true;
     QVariantList m_row;
     QStringList m_columnNames;
     int m_rowNumber = 0;           // 1-based position of the current row in the result
-    std::unique_ptr<QSqlQuery> m_query;
+    // Prepared at the first run and kept until the connection closes: every attempt runs it.
+    SqliteStatement m_query;
 };

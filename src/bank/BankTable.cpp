@@ -1,12 +1,8 @@
 #include "BankTable.h"
 
-#include "BankSettings.h"
+#include "BankSchema.h"
 #include "KelvoError.h"
-#include "SqlErrorText.h"
-
-#include <QSqlError>
-
-#include <sqlite3.h>
+#include "SqliteError.h"
 
 namespace {
 
@@ -22,40 +18,13 @@ bool containsName(const QStringList &names, const QString &name)
     return names.contains(name, Qt::CaseInsensitive);   // SQLite names ignore case
 }
 
-// The reason of a failed SQLite call, worded as sqlErrorReason() words Qt's errors.
-QString sqliteReason(sqlite3 *db, int code)
-{
-    return QStringLiteral("%1 (SQLite code %2)").arg(QString::fromUtf8(sqlite3_errmsg(db))).arg(code);
-}
-
-// A column of the statement's current row, as Qt's SQLite driver presents it, so that a
-// located row reads exactly like a walked one.
-QVariant columnValue(sqlite3_stmt *statement, int column)
-{
-    switch (sqlite3_column_type(statement, column)) {
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(statement, column)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(statement, column));
-    case SQLITE_NULL:
-        return QVariant(QMetaType::fromType<QString>());
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, column)),
-                                   sqlite3_column_bytes(statement, column)));
-    default: {
-        const auto *text = static_cast<const QChar *>(sqlite3_column_text16(statement, column));
-        return QVariant(QString(text, sqlite3_column_bytes16(statement, column) / int(sizeof(QChar))));
-    }
-    }
-}
-
 } // namespace
 
 BankTable::BankTable(BankDatabase &database, const QString &tableName, const QStringList &columns)
     : m_database(database), m_tableName(tableName), m_columns(columns),
       m_idPosition(int(columns.indexOf(QStringLiteral("id")))),
-      m_rowNoun(tableName == BankSettings::questionsTable() ? QStringLiteral("question")
-                : tableName == BankSettings::testTable()    ? QStringLiteral("test")
+      m_rowNoun(tableName == BankSchema::questionsTable() ? QStringLiteral("question")
+                : tableName == BankSchema::testTable()    ? QStringLiteral("test")
                                                              : QStringLiteral("id"))
 {
     m_database.attach(this);
@@ -75,9 +44,8 @@ void BankTable::fail(const QString &what, const QString &detail) const
 
 void BankTable::releaseStatements() noexcept
 {
-    m_walk.reset();
-    sqlite3_finalize(m_lookup);
-    m_lookup = nullptr;
+    m_walk.finalize();
+    m_lookup.finalize();
     m_lookupColumn.clear();
     m_row.clear();
     m_active = false;
@@ -98,29 +66,20 @@ void BankTable::open()
     const QString what = QStringLiteral("open");
     if (!m_database.connected())
         fail(what, QStringLiteral("the question bank is not open"));
-    const QSqlDatabase db = m_database.connection();
-
-    QSqlQuery probe(db);
-    probe.setForwardOnly(true);
-    probe.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
-    probe.addBindValue(m_tableName);
-    if (!probe.exec())
-        fail(what, sqlErrorReason(probe.lastError()));
-    if (!probe.next()) {
-        if (probe.lastError().isValid())
-            fail(what, sqlErrorReason(probe.lastError()));
-        fail(what, QStringLiteral("the table does not exist"));
-    }
-    probe.finish();
+    SqliteConnection &db = m_database.connection();
 
     QStringList present;
-    if (!probe.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(m_tableName))))
-        fail(what, sqlErrorReason(probe.lastError()));
-    while (probe.next())
-        present << probe.value(1).toString();
-    if (probe.lastError().isValid())
-        fail(what, sqlErrorReason(probe.lastError()));
-    probe.finish();
+    try {
+        SqliteStatement exists(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
+        exists.bindText(1, m_tableName);
+        if (!exists.step())
+            fail(what, QStringLiteral("the table does not exist"));
+        SqliteStatement columns(db, QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(m_tableName)));
+        while (columns.step())
+            present << columns.columnText(1);
+    } catch (const SqliteError &error) {
+        fail(what, error.message());
+    }
 
     QStringList missing;
     for (const QString &column : m_columns)
@@ -149,13 +108,13 @@ void BankTable::open()
     selected << rowIdName;
     const QString selectSql = QStringLiteral("SELECT %1 FROM %2").arg(selected.join(QStringLiteral(", ")),
                                                                      quoteIdentifier(m_tableName));
-    if (!probe.exec(selectSql + QStringLiteral(" LIMIT 0"))) {
-        const QString reason = sqlErrorReason(probe.lastError());
-        if (reason.contains(rowIdName, Qt::CaseInsensitive))
+    try {
+        SqliteStatement probe(db, selectSql + QStringLiteral(" LIMIT 0"));
+    } catch (const SqliteError &error) {
+        if (error.message().contains(rowIdName, Qt::CaseInsensitive))
             fail(what, QStringLiteral("it is a WITHOUT ROWID table, which has no stored row order"));
-        fail(what, reason);
+        fail(what, error.message());
     }
-    probe.finish();
 
     m_selectSql = selectSql;
     m_rowIdName = rowIdName;
@@ -176,42 +135,44 @@ void BankTable::close()
 void BankTable::startWalk(bool afterCurrentRow)
 {
     const QString what = QStringLiteral("read");
-    if (!m_walk || m_walkIsContinuation != afterCurrentRow) {
-        m_walk = std::make_unique<QSqlQuery>(m_database.connection());
-        // Row by row: a large table is never held in memory as a whole.
-        m_walk->setForwardOnly(true);
-        const QString sql = m_selectSql
-                            + (afterCurrentRow ? QStringLiteral(" WHERE %1 > ?").arg(m_rowIdName) : QString())
-                            + QStringLiteral(" ORDER BY %1").arg(m_rowIdName);
-        if (!m_walk->prepare(sql))
-            fail(what, sqlErrorReason(m_walk->lastError()));
-        m_walkIsContinuation = afterCurrentRow;
+    try {
+        if (!m_walk.isPrepared() || m_walkIsContinuation != afterCurrentRow) {
+            // Row by row: a large table is never held in memory as a whole.
+            const QString sql = m_selectSql
+                                + (afterCurrentRow ? QStringLiteral(" WHERE %1 > ?").arg(m_rowIdName) : QString())
+                                + QStringLiteral(" ORDER BY %1").arg(m_rowIdName);
+            m_walk.finalize();
+            m_walk = SqliteStatement(m_database.connection(), sql, SqliteStatement::Lifetime::Reused);
+            m_walkIsContinuation = afterCurrentRow;
+        }
+        m_walk.reset();
+        if (afterCurrentRow)
+            m_walk.bindInt(1, m_rowId);
+    } catch (const SqliteError &error) {
+        fail(what, error.message());
     }
-    if (afterCurrentRow)
-        m_walk->bindValue(0, m_rowId);
     m_continueAfterRow = false;
-    if (!m_walk->exec())
-        fail(what, sqlErrorReason(m_walk->lastError()));
-    if (!fetchRow(*m_walk, what)) {
+    if (!fetchRow(m_walk, what)) {
         m_row.clear();
         m_eof = true;
     }
 }
 
-bool BankTable::fetchRow(QSqlQuery &query, const QString &what)
+bool BankTable::fetchRow(SqliteStatement &statement, const QString &what)
 {
-    if (!query.next()) {
-        // A damaged page ends next() like the end of the data; only the error tells them apart.
-        if (query.lastError().isValid())
-            fail(what, sqlErrorReason(query.lastError()));
-        query.finish();
-        return false;
+    try {
+        if (!statement.step()) {
+            statement.reset();   // hold no read lock past the end
+            return false;
+        }
+    } catch (const SqliteError &error) {
+        fail(what, error.message());
     }
     QVariantList row;
     row.reserve(m_columns.size());
     for (int i = 0; i < m_columns.size(); ++i)
-        row << query.value(i);
-    m_rowId = query.value(m_columns.size()).toLongLong();
+        row << statement.columnValue(i);
+    m_rowId = statement.columnInt64(int(m_columns.size()));
     m_row = row;
     m_eof = false;
     return true;
@@ -232,7 +193,7 @@ void BankTable::next()
         startWalk(true);
         return;
     }
-    if (!fetchRow(*m_walk, QStringLiteral("read"))) {
+    if (!fetchRow(m_walk, QStringLiteral("read"))) {
         m_row.clear();
         m_eof = true;
     }
@@ -268,44 +229,40 @@ bool BankTable::locate(const QString &keyColumn, int key)
     const auto what = [&] { return QStringLiteral("look up %1 %2 in").arg(keyColumn).arg(key); };
     if (!m_active)
         requireActive(what());
-    sqlite3 *db = m_database.nativeHandle();
-    if (!m_lookup || m_lookupColumn != keyColumn) {
+    if (!m_lookup.isPrepared() || m_lookupColumn != keyColumn) {
         if (!containsName(m_columns, keyColumn))
             fail(what(), QStringLiteral("'%1' is not one of its columns").arg(keyColumn));
-        sqlite3_finalize(m_lookup);
-        m_lookup = nullptr;
+        m_lookup.finalize();
         m_lookupColumn.clear();
-        const QByteArray sql = (m_selectSql
-                                + QStringLiteral(" WHERE %1 = ? ORDER BY %2 LIMIT 1").arg(quoteIdentifier(keyColumn), m_rowIdName))
-                                   .toUtf8();
-        const int prepared = sqlite3_prepare_v3(db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &m_lookup,
-                                                nullptr);
-        if (prepared != SQLITE_OK) {
-            sqlite3_finalize(m_lookup);
-            m_lookup = nullptr;
-            fail(what(), sqliteReason(db, prepared));
+        try {
+            m_lookup = SqliteStatement(m_database.connection(),
+                                       m_selectSql
+                                           + QStringLiteral(" WHERE %1 = ? ORDER BY %2 LIMIT 1")
+                                                 .arg(quoteIdentifier(keyColumn), m_rowIdName),
+                                       SqliteStatement::Lifetime::Reused);
+        } catch (const SqliteError &error) {
+            fail(what(), error.message());
         }
         m_lookupColumn = keyColumn;
     }
 
-    sqlite3_bind_int(m_lookup, 1, key);
-    const int stepped = sqlite3_step(m_lookup);
-    if (stepped == SQLITE_DONE) {
-        sqlite3_reset(m_lookup);
-        return false;   // a miss leaves the current row as it was
-    }
-    if (stepped != SQLITE_ROW) {
-        sqlite3_reset(m_lookup);
-        fail(what(), sqliteReason(db, stepped));
+    try {
+        m_lookup.bindInt(1, key);
+        if (!m_lookup.step()) {
+            m_lookup.reset();
+            return false;   // a miss leaves the current row as it was
+        }
+    } catch (const SqliteError &error) {
+        fail(what(), error.message());
     }
     QVariantList row;
     row.reserve(m_columns.size());
     for (int i = 0; i < m_columns.size(); ++i)
-        row << columnValue(m_lookup, i);
-    m_rowId = sqlite3_column_int64(m_lookup, int(m_columns.size()));
+        row << m_lookup.columnValue(i);
+    m_rowId = m_lookup.columnInt64(int(m_columns.size()));
     m_row = row;
     m_eof = false;
-    sqlite3_reset(m_lookup);   // the row is copied: hold no read lock between lookups
+    m_lookup.reset();   // the row is copied: hold no read lock between lookups
     m_continueAfterRow = true;
     return true;
 }

@@ -2,14 +2,11 @@
 
 #include "BankDatabase.h"
 #include "BankField.h"
+#include "SqliteStatement.h"
 
-#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
-#include <memory>
-
-struct sqlite3_stmt;
 
 // A table of the bank, read in its stored order (SQLite's rowid order), its columns
 // presented at the declared positions.
@@ -50,8 +47,8 @@ private:
     void releaseStatements() noexcept override;
     void requireActive(const QString &what) const;
     void startWalk(bool afterCurrentRow);
-    // Takes the query's next row as the current row; false at the end. Throws on a read failure.
-    bool fetchRow(QSqlQuery &query, const QString &what);
+    // Takes the statement's next row as the current row; false at the end. Throws on a read failure.
+    bool fetchRow(SqliteStatement &statement, const QString &what);
     QString rowKey() const;
     [[noreturn]] void fail(const QString &what, const QString &detail) const;
 
@@ -68,9 +65,8 @@ private:
     qlonglong m_rowId = 0;
     bool m_walkIsContinuation = false;
     bool m_continueAfterRow = false;
-    std::unique_ptr<QSqlQuery> m_walk;
-    // The lookup runs on SQLite directly: the review grid looks up every question of a test,
-    // and Qt's work per statement would be most of the cost.
-    sqlite3_stmt *m_lookup = nullptr;
+    SqliteStatement m_walk;
+    // Prepared once: the review grid looks up every question of a test.
+    SqliteStatement m_lookup;
     QString m_lookupColumn;
 };

@@ -2,6 +2,7 @@
 
 #include "BankDatabase.h"
 #include "BankQuery.h"
+#include "BankSchema.h"
 #include "BankSettings.h"
 #include "BankTable.h"
 #include "KelvoError.h"
@@ -19,7 +20,6 @@ public:
     explicit OpenedBank(const QString &path)
     {
         database.setFileName(path);
-        query.setSql(QString::fromLatin1(BankSettings::kQuestionIdsSql));
     }
 
     // Database, then Questions, then Test; a failing step stops the rest.
@@ -69,7 +69,7 @@ public:
             query.open();
             query.first();
             while (!query.eof()) {
-                ids << query.field(0).asString();
+                ids << query.field(QuestionIdColumn::QuestionId).asString();
                 query.next();
             }
         } catch (...) {
@@ -81,7 +81,7 @@ public:
     }
 
     BankDatabase database;
-    BankTable questions{database, BankSettings::questionsTable(), BankSettings::questionsColumns()};
-    BankTable test{database, BankSettings::testTable(), BankSettings::testColumns()};
-    BankQuery query{database};
+    BankTable questions{database, BankSchema::questionsTable(), BankSchema::questionsColumns()};
+    BankTable test{database, BankSchema::testTable(), BankSchema::testColumns()};
+    BankQuery query{database, BankSchema::questionIdQuery()};
 };

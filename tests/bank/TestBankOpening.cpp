@@ -2,13 +2,13 @@
 // wrong, damaged files, and closing in any state.
 #include "FixtureBank.h"
 #include "OpenedBank.h"
+#include "SqliteConnection.h"
+#include "SqliteError.h"
+#include "SqliteStatement.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -35,22 +35,16 @@ FixtureBank smallBank()
 QList<int> leafPages(const QString &path, const QString &table)
 {
     QList<int> pages;
-    const QString name = QStringLiteral("kelvo-test-dbstat");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open()) {
-            QSqlQuery query(db);
-            query.prepare(QStringLiteral("SELECT pageno FROM dbstat WHERE name = ? AND pagetype = 'leaf' ORDER BY pageno"));
-            query.addBindValue(table);
-            if (query.exec())
-                while (query.next())
-                    pages << query.value(0).toInt();
-        }
-        db.close();
+    try {
+        SqliteConnection db;
+        db.open(path, SqliteConnection::Access::ReadOnly);
+        SqliteStatement query(db, QStringLiteral("SELECT pageno FROM dbstat WHERE name = ? AND pagetype = 'leaf' ORDER BY pageno"));
+        query.bindText(1, table);
+        while (query.step())
+            pages << int(query.columnInt64(0));
+    } catch (const KelvoError &e) {
+        qWarning("cannot read the pages of %s: %s", qPrintable(table), qPrintable(e.message()));
     }
-    QSqlDatabase::removeDatabase(name);
     return pages;
 }
 
@@ -124,7 +118,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, reason);
 
-        const QString lockName = QStringLiteral("kelvo-test-lock");
+        SqliteConnection writer;
         if (kind == QLatin1String("directory")) {
             QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("db.abs")));
         } else if (kind == QLatin1String("text")) {
@@ -139,11 +133,8 @@ private slots:
             QVERIFY(QFile::resize(path(), 4096 + 100));
         } else if (kind == QLatin1String("locked")) {
             writeBank(smallBank());
-            QSqlDatabase writer = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), lockName);
-            writer.setDatabaseName(path());
-            QVERIFY(writer.open());
-            QSqlQuery lock(writer);
-            QVERIFY2(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")), qPrintable(lock.lastError().text()));
+            writer.open(path(), SqliteConnection::Access::ReadWriteCreate);
+            writer.exec(QStringLiteral("BEGIN EXCLUSIVE"));
         } else if (kind == QLatin1String("unreadable")) {
             writeBank(smallBank());
             QVERIFY(QFile::setPermissions(path(), QFileDevice::WriteOwner));
@@ -175,12 +166,8 @@ private slots:
             QCOMPARE(fileSha256(path()), hashBefore);
 
         if (kind == QLatin1String("locked")) {
-            {
-                QSqlDatabase writer = QSqlDatabase::database(lockName, false);
-                writer.rollback();
-                writer.close();
-            }
-            QSqlDatabase::removeDatabase(lockName);
+            writer.exec(QStringLiteral("ROLLBACK"));
+            writer.close();
         }
     }
 
@@ -303,10 +290,11 @@ private slots:
         const QByteArray before = fileSha256(path());
         OpenedBank bank(path());
         bank.open();
-        {
-            QSqlQuery query(bank.database.connection());
-            QVERIFY(!query.exec(statement));
-            QCOMPARE(query.lastError().nativeErrorCode(), QStringLiteral("8"));
+        try {
+            bank.database.connection().exec(statement);
+            QFAIL("the statement ran");
+        } catch (const SqliteError &e) {
+            QCOMPARE(QString::number(e.code()), QStringLiteral("8"));
         }
         bank.close();
         QCOMPARE(fileSha256(path()), before);
@@ -442,15 +430,15 @@ private slots:
         writeBank(smallBank());
         OpenedBank first(path());
         OpenedBank second(path());
-        QVERIFY(first.database.connectionName() != second.database.connectionName());
         first.open();
         second.open();
+        QVERIFY(first.database.connection().handle() != second.database.connection().handle());
         QCOMPARE(first.walkTests(), second.walkTests());
         first.close();
         QCOMPARE(second.questionIds(1), QStringList{"2"});
         second.close();
-        QVERIFY(!QSqlDatabase::contains(first.database.connectionName()));
-        QVERIFY(!QSqlDatabase::contains(second.database.connectionName()));
+        QVERIFY(!first.database.connection().isOpen());
+        QVERIFY(!second.database.connection().isOpen());
     }
 };
 

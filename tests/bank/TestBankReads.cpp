@@ -131,6 +131,23 @@ private slots:
         bank.close();
     }
 
+    // An index that covers the query would hand the rows over in id order; the stored
+    // order is the one that counts, whatever indexes an author adds.
+    void questionIdsInStoredOrderWhateverTheIndexes()
+    {
+        FixtureBank fixture;
+        fixture.links = {{1, 12}, {2, 1}, {1, 5}, {1, 9}, {1, 5}};
+        const QString path = m_dir.filePath(QStringLiteral("db.abs"));
+        QString error;
+        QVERIFY2(fixture.write(path, &error,
+                               {"CREATE INDEX tests_test_question ON tests(testId, questionId)", "ANALYZE"}),
+                 qPrintable(error));
+        OpenedBank bank(path);
+        bank.open();
+        QCOMPARE(bank.questionIds(1), (QStringList{"12", "5", "9", "5"}));
+        bank.close();
+    }
+
     void queryParameterNeverSetRunsAsZero()
     {
         FixtureBank fixture;

@@ -4,9 +4,9 @@
 #include <QVariant>
 #include <QVector>
 
-// Small banks for tests, written through a writable SQLite connection of the test's own
-// (the program never writes). The schema is the program's; rows are inserted in the order
-// given, so stored order = the order of these vectors. A QVariant() value writes NULL.
+// Small banks for tests, written by the bank layer's writer (the program itself never
+// writes). The schema is the program's; rows are inserted in the order given, so stored
+// order = the order of these vectors. A QVariant() value writes NULL.
 struct FixtureTest
 {
     QVariant id;

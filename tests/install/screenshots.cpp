@@ -150,7 +150,7 @@ int main(int argc, char *argv[])
     installFontSubstitutions();
     TForm1 mainWindow(bankDir + QStringLiteral("/kelvo"));
     Form1 = &mainWindow;
-    TForm2 questionWindow(&mainWindow);
+    TForm2 questionWindow(mainWindow.tblQuestions, mainWindow.qyrGetQuestions);
     Form2 = &questionWindow;
     mainWindow.show();
 

@@ -1,34 +1,24 @@
 #include "BankDamage.h"
 
-#include <QFile>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QVariant>
+#include "KelvoError.h"
+#include "SqliteConnection.h"
+#include "SqliteStatement.h"
 
-#include <atomic>
+#include <QFile>
 
 namespace {
 
 int rootPageOf(const QString &path, const QString &table)
 {
-    static std::atomic<int> counter{0};
-    const QString name = QStringLiteral("bank-damage-%1").arg(++counter);
-    int root = 0;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open()) {
-            QSqlQuery query(db);
-            query.prepare(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = ?"));
-            query.addBindValue(table);
-            if (query.exec() && query.next())
-                root = query.value(0).toInt();
-        }
-        db.close();
+    try {
+        SqliteConnection db;
+        db.open(path, SqliteConnection::Access::ReadOnly);
+        SqliteStatement query(db, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = ?"));
+        query.bindText(1, table);
+        return query.step() ? int(query.columnInt64(0)) : 0;
+    } catch (const KelvoError &) {
+        return 0;
     }
-    QSqlDatabase::removeDatabase(name);
-    return root;
 }
 
 quint32 bigEndian(const QByteArray &bytes, qsizetype at, int width)

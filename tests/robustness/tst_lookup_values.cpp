@@ -1,7 +1,7 @@
 // A question found by its id reads exactly like the same row met on a walk through the
 // table: the lookup takes its own road to SQLite, the walk goes through Qt's driver.
 #include "BankDatabase.h"
-#include "BankSettings.h"
+#include "BankSchema.h"
 #include "BankTable.h"
 #include "FixtureBank.h"
 #include "KelvoError.h"
@@ -68,14 +68,14 @@ void TstLookupValues::locatedRowReadsLikeWalkedRow()
     BankDatabase database;
     database.setFileName(path);
     database.open();
-    BankTable walked(database, BankSettings::questionsTable(), BankSettings::questionsColumns());
-    BankTable located(database, BankSettings::questionsTable(), BankSettings::questionsColumns());
+    BankTable walked(database, BankSchema::questionsTable(), BankSchema::questionsColumns());
+    BankTable located(database, BankSchema::questionsTable(), BankSchema::questionsColumns());
     walked.open();
     located.open();
     QVERIFY(!walked.eof());
     QVERIFY(located.locate(QStringLiteral("id"), 5));
 
-    for (int position = 0; position < BankSettings::questionsColumns().size(); ++position) {
+    for (int position = 0; position < BankSchema::questionsColumns().size(); ++position) {
         const BankField a = walked.field(position);
         const BankField b = located.field(position);
         QCOMPARE(b.isNull(), a.isNull());

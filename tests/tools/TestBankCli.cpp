@@ -59,6 +59,8 @@ void TestBankCli::help_data()
                           << QStringLiteral("Usage: kelvo-bank dump BANK");
     QTest::newRow("import") << QStringList{QStringLiteral("import"), QStringLiteral("--help")}
                             << QStringLiteral("Usage: kelvo-bank import FILE --format gift|moodle-xml");
+    QTest::newRow("verify") << QStringList{QStringLiteral("verify"), QStringLiteral("--help")}
+                            << QStringLiteral("Usage: kelvo-bank verify SOURCE.yaml");
 }
 
 void TestBankCli::help()

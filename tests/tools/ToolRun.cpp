@@ -1,12 +1,14 @@
 #include "ToolRun.h"
 
+#include "BankSchema.h"
+#include "KelvoError.h"
+#include "SqliteConnection.h"
+#include "SqliteStatement.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QtTest>
 
 QString ToolRun::toolPath()
@@ -14,10 +16,11 @@ QString ToolRun::toolPath()
     return QDir(qEnvironmentVariable("KELVO_BIN_DIR")).filePath(QStringLiteral("kelvo-bank"));
 }
 
-ToolRun ToolRun::run(const QStringList &arguments, const QString &workingDirectory)
+ToolRun ToolRun::run(const QStringList &arguments, const QString &workingDirectory, const QProcessEnvironment &environment)
 {
     ToolRun result;
     QProcess process;
+    process.setProcessEnvironment(environment);
     if (!workingDirectory.isEmpty())
         process.setWorkingDirectory(workingDirectory);
     process.start(toolPath(), arguments);
@@ -35,49 +38,39 @@ ToolRun ToolRun::run(const QStringList &arguments, const QString &workingDirecto
 QStringList bankRows(const QString &path)
 {
     QStringList rows;
-    const QString name = QStringLiteral("tool-test-rows");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (!db.open()) {
-            rows << QStringLiteral("cannot open %1").arg(path);
-        } else {
-            const QList<QPair<QString, QStringList>> tables = {
-                {QStringLiteral("Test"), {QStringLiteral("id"), QStringLiteral("name")}},
-                {QStringLiteral("Questions"),
-                 {QStringLiteral("id"), QStringLiteral("question"), QStringLiteral("qType"), QStringLiteral("answers"),
-                  QStringLiteral("notes"), QStringLiteral("title"), QStringLiteral("textQuestion")}},
-                {QStringLiteral("tests"), {QStringLiteral("testId"), QStringLiteral("questionId")}},
-            };
-            for (const auto &table : tables) {
-                QStringList select;
-                for (const QString &c : table.second)
-                    select << QStringLiteral("typeof(%1) || ':' || coalesce(CASE typeof(%1) WHEN 'text' THEN hex(%1) "
-                                             "ELSE CAST(%1 AS TEXT) END, '')").arg(c);
-                QSqlQuery q(db);
-                if (!q.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(select.join(QStringLiteral(", ")),
-                                                                                     table.first))) {
-                    rows << QStringLiteral("%1: %2").arg(table.first, q.lastError().text());
-                    continue;
-                }
-                while (q.next()) {
-                    QStringList cells{table.first};
-                    for (int i = 0; i < table.second.size(); ++i)
-                        cells << q.value(i).toString();
-                    rows << cells.join(u'|');
-                }
-            }
-            // The schema the program relies on comes along with the rows.
-            QSqlQuery schema(db);
-            schema.exec(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name"));
-            while (schema.next())
-                rows << QStringLiteral("schema|%1|%2|%3").arg(schema.value(0).toString(), schema.value(1).toString(),
-                                                             schema.value(2).toString().simplified());
-        }
-        db.close();
+    SqliteConnection db;
+    try {
+        db.open(path, SqliteConnection::Access::ReadOnly);
+    } catch (const KelvoError &) {
+        return {QStringLiteral("cannot open %1").arg(path)};
     }
-    QSqlDatabase::removeDatabase(name);
+    for (const BankSchema::TableColumns &table : BankSchema::tables()) {
+        QStringList select;
+        for (const QString &c : table.columns)
+            select << QStringLiteral("typeof(%1) || ':' || coalesce(CASE typeof(%1) WHEN 'text' THEN hex(%1) "
+                                     "ELSE CAST(%1 AS TEXT) END, '')").arg(c);
+        try {
+            SqliteStatement q(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(select.join(QStringLiteral(", ")),
+                                                                                       table.table));
+            while (q.step()) {
+                QStringList cells{table.table};
+                for (int i = 0; i < table.columns.size(); ++i)
+                    cells << q.columnText(i);
+                rows << cells.join(u'|');
+            }
+        } catch (const KelvoError &e) {
+            rows << QStringLiteral("%1: %2").arg(table.table, e.message());
+        }
+    }
+    // The schema the program relies on comes along with the rows.
+    try {
+        SqliteStatement schema(db, QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name"));
+        while (schema.step())
+            rows << QStringLiteral("schema|%1|%2|%3").arg(schema.columnText(0), schema.columnText(1),
+                                                         schema.columnText(2).simplified());
+    } catch (const KelvoError &e) {
+        rows << QStringLiteral("schema: %1").arg(e.message());
+    }
     return rows;
 }
 

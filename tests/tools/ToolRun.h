@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -11,7 +12,8 @@ struct ToolRun
     QString out;
     QString err;
 
-    static ToolRun run(const QStringList &arguments, const QString &workingDirectory = QString());
+    static ToolRun run(const QStringList &arguments, const QString &workingDirectory = QString(),
+                       const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
     static QString toolPath();
 };
 

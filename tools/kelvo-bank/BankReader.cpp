@@ -2,13 +2,12 @@
 
 #include "BankSchema.h"
 #include "KelvoError.h"
+#include "SqliteConnection.h"
+#include "SqliteError.h"
+#include "SqliteStatement.h"
 
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStringDecoder>
-#include <QUuid>
 
 namespace {
 
@@ -21,105 +20,74 @@ Finding problem(const QString &subject, const QString &message)
     return f;
 }
 
-// One read-only connection, removed again when the read is done.
-class ReadOnlyConnection
+QString columnList(const QStringList &columns)
 {
-public:
-    explicit ReadOnlyConnection(const QString &path)
-        : m_name(QStringLiteral("kelvo-bank-read-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(path);
-        // Without this option the driver would create a missing file and open read-write.
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (!db.open())
-            throw KelvoError(QStringLiteral("%1: cannot open the bank: %2").arg(path, db.lastError().text()));
-    }
-    ~ReadOnlyConnection()
-    {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_name, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
-
-private:
-    QString m_name;
-};
-
-QSqlQuery run(const QSqlDatabase &db, const QString &sql, const QString &path)
-{
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.exec(sql))
-        throw KelvoError(QStringLiteral("%1: cannot read the bank: %2").arg(path, query.lastError().text()));
-    return query;
-}
-
-void finish(const QSqlQuery &query, const QString &path, const QString &table)
-{
-    // A damaged page ends the loop early; only lastError() tells.
-    if (query.lastError().isValid())
-        throw KelvoError(QStringLiteral("%1: reading table %2 failed: %3").arg(path, table, query.lastError().text()));
+    QStringList quoted;
+    for (const QString &c : columns)
+        quoted << QLatin1Char('"') + c + QLatin1Char('"');
+    return quoted.join(QStringLiteral(", "));
 }
 
 class RowDecoder
 {
 public:
-    RowDecoder(bool utf8Bytes, std::vector<Finding> &problems) : m_utf8Bytes(utf8Bytes), m_problems(problems) {}
+    RowDecoder(bool utf8, std::vector<Finding> &problems) : m_utf8(utf8), m_problems(problems) {}
 
-    // Selects typeof() and the value of each column; text columns as their bytes when the
-    // file is UTF-8, so that text that is not valid UTF-8 is found instead of mended.
-    QString selectList(const QStringList &columns, const QList<bool> &isText) const
+    QVariant integerCell(const SqliteStatement &q, int column) const
     {
-        QStringList parts;
-        for (int i = 0; i < columns.size(); ++i) {
-            const QString c = QLatin1Char('"') + columns.at(i) + QLatin1Char('"');
-            parts << QStringLiteral("typeof(%1)").arg(c);
-            parts << (isText.at(i) && m_utf8Bytes ? QStringLiteral("CAST(%1 AS BLOB)").arg(c) : c);
+        switch (q.columnType(column)) {
+        case SqliteStatement::Null:
+            return QVariant();
+        case SqliteStatement::Integer:
+            return QVariant(qlonglong(q.columnInt64(column)));
+        case SqliteStatement::Float:
+            return QVariant(q.columnDouble(column));
+        default:
+            return QVariant(QString::fromUtf8(q.columnBytes(column)));   // text or blob: reported by the checks
         }
-        return parts.join(QStringLiteral(", "));
     }
 
-    QVariant integerCell(const QSqlQuery &q, int column) const
+    // Text as its stored bytes when the file is UTF-8, so that text that is not valid UTF-8
+    // is found instead of mended.
+    QVariant textCell(const SqliteStatement &q, int column, const QString &subject, const QString &name) const
     {
-        const QString kind = q.value(2 * column).toString();
-        const QVariant value = q.value(2 * column + 1);
-        if (kind == QLatin1String("null"))
+        switch (q.columnType(column)) {
+        case SqliteStatement::Null:
             return QVariant();
-        if (kind == QLatin1String("integer"))
-            return QVariant(value.toLongLong());
-        if (kind == QLatin1String("real"))
-            return QVariant(value.toDouble());
-        return QVariant(value.toString());   // text or blob: reported by the checks
-    }
-
-    QVariant textCell(const QSqlQuery &q, int column, const QString &subject, const QString &name) const
-    {
-        const QString kind = q.value(2 * column).toString();
-        const QVariant value = q.value(2 * column + 1);
-        if (kind == QLatin1String("null"))
-            return QVariant();
-        if (kind == QLatin1String("blob")) {
+        case SqliteStatement::Blob:
             m_problems.push_back(problem(subject, QStringLiteral("%1 holds binary data, not text").arg(name)));
-            return QVariant(QString::fromUtf8(value.toByteArray()));
+            return QVariant(QString::fromUtf8(q.columnBytes(column)));
+        case SqliteStatement::Text:
+            break;
+        default:
+            return QVariant(q.columnText(column));
         }
-        if (kind != QLatin1String("text") || !m_utf8Bytes)
-            return QVariant(value.toString());
-        const QByteArray bytes = value.toByteArray();
+        if (!m_utf8)
+            return QVariant(q.columnText(column));
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString text = decoder.decode(bytes);
+        QString text = decoder.decode(q.columnBytes(column));
         if (decoder.hasError())
             m_problems.push_back(problem(subject, QStringLiteral("%1 is not valid UTF-8 text").arg(name)));
         return QVariant(text);
     }
 
 private:
-    bool m_utf8Bytes;
+    bool m_utf8;
     std::vector<Finding> &m_problems;
 };
+
+// Runs `sql` and hands every row to `row`. A failure names the file and the table.
+template <typename RowFunction>
+void readRows(SqliteConnection &db, const QString &sql, const QString &path, const QString &table, RowFunction row)
+{
+    try {
+        SqliteStatement q(db, sql);
+        while (q.step())
+            row(q);
+    } catch (const SqliteError &error) {
+        throw KelvoError(QStringLiteral("%1: reading table %2 failed: %3").arg(path, table, error.message()));
+    }
+}
 
 QString rowSubject(const QString &kind, const QVariant &id, int row)
 {
@@ -129,16 +97,14 @@ QString rowSubject(const QString &kind, const QVariant &id, int row)
 }
 
 // Compares each table's columns with the program's; true when every table and column is there.
-bool checkSchema(const QSqlDatabase &db, const QString &path, std::vector<Finding> &problems)
+bool checkSchema(SqliteConnection &db, const QString &path, std::vector<Finding> &problems)
 {
     bool complete = true;
     for (const BankSchema::TableColumns &expected : BankSchema::tables()) {
         const QString subject = QStringLiteral("table %1").arg(expected.table);
-        QSqlQuery q = run(db, QStringLiteral("PRAGMA table_info(\"%1\")").arg(expected.table), path);
         QStringList actual;
-        while (q.next())
-            actual << q.value(1).toString();
-        finish(q, path, expected.table);
+        readRows(db, QStringLiteral("PRAGMA table_info(\"%1\")").arg(expected.table), path, expected.table,
+                 [&](const SqliteStatement &q) { actual << q.columnText(1); });
         if (actual.isEmpty()) {
             problems.push_back(problem(subject, QStringLiteral("is missing")));
             complete = false;
@@ -177,63 +143,52 @@ BankReadResult readBankFile(const QString &path)
         throw KelvoError(QStringLiteral("%1: not a file").arg(path));
 
     BankReadResult result;
-    ReadOnlyConnection connection(path);
-    const QSqlDatabase db = connection.db();
-
-    // The first statement is where SQLite finds out that a file is no database.
-    QSqlQuery encodingQuery = run(db, QStringLiteral("PRAGMA encoding"), path);
-    const bool utf8 = encodingQuery.next() && encodingQuery.value(0).toString() == QLatin1String("UTF-8");
-    encodingQuery.finish();
+    SqliteConnection db;
+    bool utf8 = false;
+    try {
+        db.open(path, SqliteConnection::Access::ReadOnly);
+        // The first statement is where SQLite finds out that a file is no database.
+        SqliteStatement encoding(db, QStringLiteral("PRAGMA encoding"));
+        utf8 = encoding.step() && encoding.columnText(0) == QLatin1String("UTF-8");
+    } catch (const SqliteError &error) {
+        throw KelvoError(QStringLiteral("%1: cannot open the bank: %2").arg(path, error.message()));
+    }
 
     if (!checkSchema(db, path, result.problems))
         return result;
 
-    RowDecoder decoder(utf8, result.problems);
-    {
-        QSqlQuery q = run(db, QStringLiteral("SELECT %1 FROM Test ORDER BY rowid")
-                                  .arg(decoder.selectList({QStringLiteral("id"), QStringLiteral("name")}, {false, true})),
-                          path);
-        while (q.next()) {
-            TestRow row;
-            row.id = decoder.integerCell(q, 0);
-            const QString subject = rowSubject(QStringLiteral("test"), row.id, int(result.content.tests.size()));
-            row.name = decoder.textCell(q, 1, subject, QStringLiteral("name"));
-            result.content.tests.push_back(row);
-        }
-        finish(q, path, QStringLiteral("Test"));
-    }
-    {
-        const QStringList columns = BankSchema::tables().at(1).columns;
-        QSqlQuery q = run(db, QStringLiteral("SELECT %1 FROM Questions ORDER BY rowid")
-                                  .arg(decoder.selectList(columns, {false, true, false, true, true, true, true})),
-                          path);
-        while (q.next()) {
-            QuestionRow row;
-            row.id = decoder.integerCell(q, 0);
-            const QString s = rowSubject(QStringLiteral("question"), row.id, int(result.content.questions.size()));
-            row.code = decoder.textCell(q, 1, s, QStringLiteral("question"));
-            row.qType = decoder.integerCell(q, 2);
-            row.answers = decoder.textCell(q, 3, s, QStringLiteral("answers"));
-            row.notes = decoder.textCell(q, 4, s, QStringLiteral("notes"));
-            row.title = decoder.textCell(q, 5, s, QStringLiteral("title"));
-            row.text = decoder.textCell(q, 6, s, QStringLiteral("textQuestion"));
-            result.content.questions.push_back(row);
-        }
-        finish(q, path, QStringLiteral("Questions"));
-    }
-    {
-        QSqlQuery q = run(db, QStringLiteral("SELECT %1 FROM tests ORDER BY rowid")
-                                  .arg(decoder.selectList({QStringLiteral("testId"), QStringLiteral("questionId")},
-                                                          {false, false})),
-                          path);
-        while (q.next()) {
-            LinkRow row;
-            row.testId = decoder.integerCell(q, 0);
-            row.questionId = decoder.integerCell(q, 1);
-            result.content.links.push_back(row);
-        }
-        finish(q, path, QStringLiteral("tests"));
-    }
+    const RowDecoder decoder(utf8, result.problems);
+    const auto select = [](const QString &table, const QStringList &columns) {
+        return QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(columnList(columns), table);
+    };
+    readRows(db, select(BankSchema::testTable(), BankSchema::testColumns()), path, BankSchema::testTable(),
+             [&](const SqliteStatement &q) {
+                 TestRow row;
+                 row.id = decoder.integerCell(q, TestColumn::Id);
+                 const QString subject = rowSubject(QStringLiteral("test"), row.id, int(result.content.tests.size()));
+                 row.name = decoder.textCell(q, TestColumn::Name, subject, QStringLiteral("name"));
+                 result.content.tests.push_back(row);
+             });
+    readRows(db, select(BankSchema::questionsTable(), BankSchema::questionsColumns()), path,
+             BankSchema::questionsTable(), [&](const SqliteStatement &q) {
+                 QuestionRow row;
+                 row.id = decoder.integerCell(q, QuestionColumn::Id);
+                 const QString s = rowSubject(QStringLiteral("question"), row.id, int(result.content.questions.size()));
+                 row.code = decoder.textCell(q, QuestionColumn::Question, s, QStringLiteral("question"));
+                 row.qType = decoder.integerCell(q, QuestionColumn::QType);
+                 row.answers = decoder.textCell(q, QuestionColumn::Answers, s, QStringLiteral("answers"));
+                 row.notes = decoder.textCell(q, QuestionColumn::Notes, s, QStringLiteral("notes"));
+                 row.title = decoder.textCell(q, QuestionColumn::Title, s, QStringLiteral("title"));
+                 row.text = decoder.textCell(q, QuestionColumn::TextQuestion, s, QStringLiteral("textQuestion"));
+                 result.content.questions.push_back(row);
+             });
+    readRows(db, select(BankSchema::linkTable(), BankSchema::linkColumns()), path, BankSchema::linkTable(),
+             [&](const SqliteStatement &q) {
+                 LinkRow row;
+                 row.testId = decoder.integerCell(q, LinkColumn::TestId);
+                 row.questionId = decoder.integerCell(q, LinkColumn::QuestionId);
+                 result.content.links.push_back(row);
+             });
     result.rowsRead = true;
     return result;
 }

@@ -209,7 +209,7 @@ QString toolHelpText()
     return QStringLiteral(
         "Usage: kelvo-bank COMMAND [OPTIONS] FILE\n"
         "\n"
-        "Builds, checks, dumps and imports the question banks of Kelvo.\n"
+        "Builds, checks, dumps, imports and verifies the question banks of Kelvo.\n"
         "\n"
         "Commands:\n"
         "  build SOURCE.yaml -o BANK            build a bank from a YAML source\n"
@@ -217,6 +217,7 @@ QString toolHelpText()
         "  dump BANK [-o SOURCE.yaml]           write a bank back out as a YAML source\n"
         "  import FILE --format gift|moodle-xml [-o SOURCE.yaml]\n"
         "                                       turn GIFT or Moodle XML questions into a source\n"
+        "  verify SOURCE.yaml [--jobs N]        prove the questions' code with the C# 2.0 compiler\n"
         "\n"
         "Run 'kelvo-bank COMMAND --help' for a command's options.\n"
         "\n"

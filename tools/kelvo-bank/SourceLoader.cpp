@@ -27,7 +27,7 @@ QString scalarText(const YAML::Node &node)
 
 const QStringList kQuestionKeys = {QStringLiteral("id"), QStringLiteral("title"), QStringLiteral("type"),
                                    QStringLiteral("text"), QStringLiteral("code"), QStringLiteral("answers"),
-                                   QStringLiteral("notes")};
+                                   QStringLiteral("notes"), QStringLiteral("verify")};
 const QStringList kTestKeys = {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("questions")};
 const QStringList kRootKeys = {QStringLiteral("questions"), QStringLiteral("tests"), QStringLiteral("links")};
 
@@ -208,6 +208,8 @@ void SourceLoader::loadQuestion(const YAML::Node &node)
             row.text = readText(value, name);
         } else if (name == QLatin1String("code")) {
             row.code = readText(value, name);
+        } else if (name == QLatin1String("verify")) {
+            // What the code must do, for `kelvo-bank verify`; the bank has no column for it.
         } else if (name == QLatin1String("answers")) {
             row.answers = readText(value, name);
         } else {

@@ -1,5 +1,6 @@
 #include "Commands.h"
 #include "Console.h"
+#include "VerifyCommand.h"
 
 #include <QCoreApplication>
 
@@ -26,7 +27,9 @@ int main(int argc, char *argv[])
         return runDump(arguments);
     if (command == QLatin1String("import"))
         return runImport(arguments);
-    printError(QStringLiteral("kelvo-bank: unknown command '%1' (expected build, check, dump or import)").arg(command));
+    if (command == QLatin1String("verify"))
+        return runVerify(arguments);
+    printError(QStringLiteral("kelvo-bank: unknown command '%1' (expected build, check, dump, import or verify)").arg(command));
     printError(QStringLiteral("Try 'kelvo-bank --help'."));
     return ExitStatus::Usage;
 }

@@ -1,0 +1,172 @@
+#include "VerifySource.h"
+
+#include "KelvoError.h"
+#include "SourceLoader.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <yaml-cpp/yaml.h>
+
+namespace {
+
+SourceMark markOf(const YAML::Node &node)
+{
+    const YAML::Mark m = node.Mark();
+    return m.is_null() ? SourceMark{} : SourceMark{m.line + 1, m.column + 1};
+}
+
+QString text(const YAML::Node &node)
+{
+    return node && node.IsScalar() ? QString::fromStdString(node.Scalar()) : QString();
+}
+
+const QStringList kVerifyKeys = {QStringLiteral("wrap"),   QStringLiteral("main"),   QStringLiteral("compiles"),
+                                 QStringLiteral("error"),  QStringLiteral("prints"), QStringLiteral("throws"),
+                                 QStringLiteral("right")};
+
+} // namespace
+
+VerifySource::Result VerifySource::loadFile(const QString &path)
+{
+    // The loader's checks for a readable UTF-8 YAML file, with its messages.
+    SourceLoader::loadFile(path);
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw KelvoError(QStringLiteral("%1: cannot read: %2").arg(path, file.errorString()));
+    const QByteArray bytes = file.readAll();
+
+    VerifySource reader;
+    reader.m_lines = QString::fromUtf8(bytes).split(u'\n');
+    const YAML::Node root = YAML::Load(bytes.toStdString());
+    if (!root.IsMap())
+        return reader.m_result;
+    const YAML::Node questions = root["questions"];
+    if (questions && questions.IsSequence())
+        for (const YAML::Node &q : questions)
+            reader.readQuestion(q);
+    const YAML::Node tests = root["tests"];
+    if (tests && tests.IsSequence())
+        for (const YAML::Node &t : tests) {
+            const YAML::Node items = t.IsMap() ? t["questions"] : YAML::Node();
+            if (items && items.IsSequence())
+                for (const YAML::Node &item : items)
+                    if (item.IsMap())
+                        reader.readQuestion(item);
+        }
+    return reader.m_result;
+}
+
+void VerifySource::error(const YAML::Node &node, const QString &subject, const QString &message)
+{
+    m_result.errors.push_back(Finding{Finding::Error, subject, message, markOf(node)});
+}
+
+void VerifySource::readQuestion(const YAML::Node &question)
+{
+    if (!question.IsMap())
+        return;
+    ++m_result.questions;
+    const YAML::Node verify = question["verify"];
+    if (!verify) {
+        m_result.unverified.push_back(Finding{Finding::Error, VerifyCase::subjectFor(text(question["title"])),
+                                              QStringLiteral("the question has no verify block"), markOf(question)});
+        return;
+    }
+    VerifyCase c;
+    c.title = text(question["title"]);
+    c.code = text(question["code"]);
+    c.answers = text(question["answers"]);
+    // Findings about the block point at its key.
+    for (auto it = question.begin(); it != question.end(); ++it)
+        if (text(it->first) == QLatin1String("verify"))
+            c.verifyMark = markOf(it->first);
+    const YAML::Node code = question["code"];
+    if (code) {
+        // A block scalar ("code: |") starts on the line after its indicator.
+        const SourceMark m = markOf(code);
+        const QString line = m.line >= 1 && m.line <= m_lines.size() ? m_lines.at(m.line - 1) : QString();
+        const QString rest = line.mid(m.column - 1).trimmed();
+        c.codeMark = m;
+        if (rest.startsWith(u'|')) {
+            // Its lines are indented as its first non-empty line is.
+            int line = m.line + 1;
+            while (line <= m_lines.size() && m_lines.at(line - 1).trimmed().isEmpty())
+                ++line;
+            const QString first = line <= m_lines.size() ? m_lines.at(line - 1) : QString();
+            int spaces = 0;
+            while (spaces < first.size() && first.at(spaces) == u' ')
+                ++spaces;
+            c.codeMark = SourceMark{m.line + 1, spaces + 1};
+        }
+    }
+    const size_t before = m_result.errors.size();
+    readVerify(verify, c);
+    if (m_result.errors.size() == before)
+        m_result.cases.push_back(c);
+}
+
+void VerifySource::readVerify(const YAML::Node &verify, VerifyCase &c)
+{
+    const QString subject = VerifyCase::subjectFor(c.title);
+    if (!verify.IsMap()) {
+        error(verify, subject, QStringLiteral("'verify' must be a mapping with the keys %1").arg(kVerifyKeys.join(QStringLiteral(", "))));
+        return;
+    }
+    if (c.code.isEmpty()) {
+        error(verify, subject, QStringLiteral("'verify' needs code to compile, and the question has none"));
+        return;
+    }
+    for (auto it = verify.begin(); it != verify.end(); ++it) {
+        const QString key = text(it->first);
+        const YAML::Node value = it->second;
+        if (!kVerifyKeys.contains(key)) {
+            error(it->first, subject, QStringLiteral("unknown key '%1' in verify (expected %2)")
+                                          .arg(key, kVerifyKeys.join(QStringLiteral(", "))));
+        } else if (!value.IsScalar() && key != QLatin1String("right")) {
+            error(value, subject, QStringLiteral("verify: '%1' must be a single value").arg(key));
+        } else if (key == QLatin1String("wrap")) {
+            if (!CSharpWrapper::parseWrap(text(value), c.wrap))
+                error(value, subject, QStringLiteral("verify: wrap must be none, class or main, not '%1'").arg(text(value)));
+        } else if (key == QLatin1String("main")) {
+            c.mainStatements = text(value);
+        } else if (key == QLatin1String("compiles")) {
+            const QString v = text(value);
+            if (v == QLatin1String("true"))
+                c.compiles = true;
+            else if (v == QLatin1String("false"))
+                c.compiles = false;
+            else
+                error(value, subject, QStringLiteral("verify: compiles must be true or false, not '%1'").arg(v));
+        } else if (key == QLatin1String("error")) {
+            static const QRegularExpression code(QStringLiteral("^CS[0-9]{4}$"));
+            c.error = text(value);
+            if (!code.match(c.error).hasMatch())
+                error(value, subject, QStringLiteral("verify: error must be a compiler error code such as CS0266, not '%1'").arg(c.error));
+        } else if (key == QLatin1String("prints")) {
+            c.prints = text(value);
+        } else if (key == QLatin1String("throws")) {
+            c.throws = text(value);
+        } else {
+            QList<int> options;
+            bool ok = value.IsSequence();
+            if (ok)
+                for (const YAML::Node &n : value) {
+                    bool isNumber = false;
+                    const int option = text(n).toInt(&isNumber);
+                    ok = ok && n.IsScalar() && isNumber && option >= 1;
+                    options << option;
+                }
+            if (!ok)
+                error(value, subject, QStringLiteral("verify: right must be a list of option numbers such as [2]"));
+            c.right = options;
+        }
+    }
+    if (!c.error.isEmpty() && c.compiles)
+        error(verify, subject, QStringLiteral("verify: 'error' goes with 'compiles: false'"));
+    if (!c.compiles && (c.prints || c.throws || c.right))
+        error(verify, subject, QStringLiteral("verify: code that does not compile cannot print, throw or make options right"));
+    if (!c.mainStatements.isEmpty() && c.wrap != CSharpWrapper::Wrap::Class)
+        error(verify, subject, QStringLiteral("verify: 'main' goes with 'wrap: class'"));
+}
