@@ -6,6 +6,7 @@
 #include "GroupBar.h"
 #include "GroupBarGroup.h"
 #include "GroupBarItem.h"
+#include "LinkLabel.h"
 #include "BitButton.h"
 #include "TForm2.h"
 
@@ -30,6 +31,27 @@ TForm1::TForm1(const QString &executableFilePath, QWidget *parent)
     connect(exitKey, &QShortcut::activated, RzBitBtn1, &QPushButton::click);
     RzBitBtn1->setToolTip(QStringLiteral("Exit (%1)").arg(exitKey->key().toString(QKeySequence::NativeText)));
     ErrorReporter::guard([this] { FormCreate(); });
+    orderKeyboard();
+}
+
+void TForm1::orderKeyboard()
+{
+    // Tab goes from the catalogue (its items are one stop; the arrows move between them) to
+    // Exit and on to the feedback link. The window opens with the first item focused.
+    const QList<GroupBarItem *> items = RzGroup1->items();
+    QWidget *previous = nullptr;
+    for (GroupBarItem *item : items) {
+        if (previous)
+            QWidget::setTabOrder(previous, item);
+        previous = item;
+    }
+    if (previous)
+        QWidget::setTabOrder(previous, RzBitBtn1);
+    QWidget::setTabOrder(RzBitBtn1, RzURLLabel1);
+    if (!items.isEmpty())
+        items.first()->setFocus();
+    else
+        RzBitBtn1->setFocus();
 }
 
 TForm1::~TForm1()

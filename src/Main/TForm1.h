@@ -44,6 +44,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void orderKeyboard();
     QString m_executableFilePath;
     bool m_centred = false;
     bool m_painted = false;

@@ -1,189 +1,145 @@
-// Building the answer sheet of the shown question from its answers text.
-#include "TForm2.h"
+#include "AnswerSheet.h"
 
 #include "AnswerState.h"
-#include "AnswersText.h"
-#include "AutoSizePanel.h"
-#include "CodeViewer.h"
-#include "ErrorReporter.h"
+#include "CaptionText.h"
+#include "Form2Style.h"
+#include "KelvoError.h"
 #include "NumberBox.h"
 #include "OptionCheckBox.h"
 #include "OptionRadioButton.h"
-#include "TAnswer.h"
-#include "WinColor.h"
 
-#include <QAbstractButton>
 #include <QFontMetrics>
-#include <QLabel>
-#include <QScopeGuard>
-#include <QTextEdit>
 
-namespace {
-const QColor kRightColour = winColor(0x80FF80);
-const QColor kWrongColour = winColor(0x0000FF);
-const QColor kVerdictRightColour = winColor(0x008000);
-
-void setLabelColour(QLabel *label, const QColor &colour)
+AnswerSheet::AnswerSheet(QWidget *panel, int questionType, bool reviewMode, const QString &answerState)
+    : m_panel(panel),
+      m_questionType(questionType),
+      m_reviewMode(reviewMode),
+      m_answered(answeredFlag(answerState)),
+      m_elements(answerStateElements(answerState))
 {
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, colour);
-    label->setPalette(p);
-}
 }
 
-void TForm2::freeAnswerSheet()
+void AnswerSheet::createOptions(const std::vector<AnswerOption> &options, const ChangingHandler &reviewChanging)
 {
-    for (int i = 0; i < strhComp.count(); ++i) {
-        const TAnswer record = strhComp.object(i).value<TAnswer>();
-        delete record.Check.data();
-        delete record.Radio.data();
-        delete record.Spinner.data();
-    }
-    strhComp.clear();
-}
-
-void TForm2::ShowAnswers(int questionType, const QString &answersText, const QString &explanation)
-{
-    pnlAnswers->hide();
-    const auto showAgain = qScopeGuard([this] { pnlAnswers->show(); });
-    freeAnswerSheet();
-    m_sheetUnusable = false;
-    if (questionType == 0 || questionType == 1)
-        BuildAnswerSheet(questionType, answersText, explanation);
-}
-
-void TForm2::BuildAnswerSheet(int questionType, const QString &answersText, const QString &explanation)
-{
-    strhTemp.clear();
-    strhTemp.setText(answersText);
-
-    const QString state = stateAt(CurrentQuestion);
-    const QStringList elements = answerStateElements(state);
-    const bool answered = answeredFlag(state);
-    const bool reviewMode = !TestInProgress;
-
-    int top = 0;
-    if (reviewMode) {
-        top = 22;
-        const bool right = rightFlag(state);
-        lblStatus->setText(right ? QStringLiteral("   Your answered right") : QStringLiteral("   Your answered wrong"));
-        setLabelColour(lblStatus, right ? kVerdictRightColour : kWrongColour);
-        lblStatus->show();
-    } else {
-        lblStatus->hide();
-    }
-
-    const ParsedAnswers parsed = parseAnswersText(answersText);
-    if (!parsed.ok() || parsed.options.empty())
-        m_sheetUnusable = true;
-    if (!parsed.ok()) {
-        // Nothing of a broken text is put on the panel: an incomplete sheet could only be
-        // graded wrongly.
-        ErrorReporter::report(QStringLiteral("Question %1: the answers text cannot be read: %2")
-                                  .arg(m_shownQuestionId).arg(parsed.error));
-    } else {
-        const QFontMetrics metrics(pnlAnswers->font());
-        const int lineHeight = metrics.height();
-        const int controlWidth = pnlAnswers->width() - 20;
-        QWidget *previousInTabOrder = memoQuestion;
-
-        int k = 0;
-        for (const AnswerOption &option : parsed.options) {
-            ++k;
-            const QString element = elements.value(k);
-            TAnswer record;
-            QStringList lines = option.captionLines;
-
-            QAbstractButton *control = nullptr;
-            OptionRadioButton *radio = nullptr;
-            OptionCheckBox *check = nullptr;
-            if (questionType == 0)
-                control = radio = new OptionRadioButton(pnlAnswers);
+    m_reviewChanging = reviewChanging;
+    int k = 0;
+    for (const AnswerOption &parsed : options) {
+        ++k;
+        const QString element = m_elements.value(k);
+        Option option;
+        option.captionLines = parsed.captionLines;
+        if (m_questionType == 0)
+            option.control = new OptionRadioButton(m_panel);
+        else
+            option.control = new OptionCheckBox(m_panel);
+        if (m_reviewMode && parsed.right) {
+            if (auto *radio = qobject_cast<OptionRadioButton *>(option.control))
+                radio->setColor(Form2Style::kRightColour);
             else
-                control = check = new OptionCheckBox(pnlAnswers);
-            if (reviewMode && option.right) {
-                if (radio) radio->setColor(kRightColour);
-                if (check) check->setColor(kRightColour);
-            }
-
-            if (option.expected) {
-                const int expected = *option.expected;
-                auto *box = new NumberBox(pnlAnswers);
-                box->setTag(expected);
-                box->setMinimum(1);
-                box->setMaximum(999);
-                if (reviewMode && option.right) {
-                    lines[0] += reviewSuffix(expected);
-                    box->setColor(kWrongColour);
-                }
-                std::optional<int> restored;
-                if (answered && element.contains(QLatin1Char('-'))) {
-                    try {
-                        restored = restoredNumber(element);
-                    } catch (const KelvoError &) {
-                        restored.reset();   // only strings of our own are read here
-                    }
-                }
-                if (restored) {
-                    box->setValue(*restored);
-                    if (reviewMode && option.right)
-                        box->setColor(box->value() == expected ? kRightColour : kWrongColour);
-                } else {
-                    box->setValue(0);
-                }
-                box->setGeometry(metrics.horizontalAdvance(lines.first()) + 30, top, 80, 18);
-                box->setAccessibleName(QStringLiteral("Number for option %1").arg(k));
-                if (reviewMode) {
-                    box->onChanging = [this, box](int newValue, bool &allowChange) {
-                        RzSpinner1Changing(box, newValue, allowChange);
-                    };
-                }
-                record.Spinner = box;
-            }
-
-            // The checked state is restored before the read-only switch is put on.
-            control->setChecked(answered && restoredChecked(element));
-            control->setText(lines.join(QStringLiteral("\r\n")));
-            const int height = lineHeight * int(lines.size()) + 5;
-            control->setGeometry(5, top, controlWidth, height);
-            if (radio) {
-                radio->setHotTrack(true);
-                radio->setTag(option.right ? 1 : 0);
-                radio->setReadOnly(reviewMode);
-                record.Radio = radio;
-            } else {
-                check->setHotTrack(true);
-                check->setTag(option.right ? 1 : 0);
-                check->setReadOnly(reviewMode);
-                record.Check = check;
-            }
-            control->show();
-            if (record.Spinner)
-                record.Spinner->show();
-
-            QWidget::setTabOrder(previousInTabOrder, control);
-            previousInTabOrder = control;
-            if (record.Spinner) {
-                QWidget::setTabOrder(previousInTabOrder, record.Spinner);
-                previousInTabOrder = record.Spinner;
-            }
-            strhComp.addObject(QString(), QVariant::fromValue(record));
-            top += height + 5;
+                static_cast<OptionCheckBox *>(option.control)->setColor(Form2Style::kRightColour);
         }
-        QWidget::setTabOrder(previousInTabOrder, RzRichEdit1);
+        if (parsed.expected)
+            createNumberBox(option, parsed, element);
+        if (option.record.Spinner)
+            option.record.Spinner->setAccessibleName(QStringLiteral("Number for option %1").arg(k));
+        createControl(option, parsed, element);
+        m_options.append(option);
+        m_records.append(option.record);
     }
-
-    RzRichEdit1->setPlainText(explanation);
-
-    pnlAnswers->setAutoSize(false);
-    pnlAnswers->refreshSize();
-    pnlAnswers->setAutoSize(true);
-    pnlAnswers->refreshSize();
 }
 
-void TForm2::RzSpinner1Changing(NumberBox *Sender, int NewValue, bool &AllowChange)
+void AnswerSheet::createNumberBox(Option &option, const AnswerOption &parsed, const QString &element)
 {
-    Q_UNUSED(Sender);
-    Q_UNUSED(NewValue);
-    AllowChange = false;
+    const int expected = *parsed.expected;
+    auto *box = new NumberBox(m_panel);
+    box->setTag(expected);
+    box->setMinimum(1);
+    box->setMaximum(999);
+    if (m_reviewMode && parsed.right) {
+        option.captionLines[0] += reviewSuffix(expected);
+        box->setColor(Form2Style::kRed);
+    }
+    std::optional<int> restored;
+    if (m_answered && element.contains(QLatin1Char('-'))) {
+        try {
+            restored = restoredNumber(element);
+        } catch (const KelvoError &) {
+            restored.reset();   // only strings of our own are read here
+        }
+    }
+    if (restored) {
+        box->setValue(*restored);
+        if (m_reviewMode && parsed.right)
+            box->setColor(box->value() == expected ? Form2Style::kRightColour : Form2Style::kRed);
+    } else {
+        box->setValue(0);
+    }
+    if (m_reviewMode && m_reviewChanging) {
+        const ChangingHandler changing = m_reviewChanging;
+        box->onChanging = [changing, box](int newValue, bool &allowChange) { changing(box, newValue, allowChange); };
+    }
+    option.record.Spinner = box;
+}
+
+void AnswerSheet::createControl(Option &option, const AnswerOption &parsed, const QString &element)
+{
+    // The checked state is restored before the read-only switch is put on.
+    option.control->setChecked(m_answered && restoredChecked(element));
+    option.control->setText(option.captionLines.join(QStringLiteral("\r\n")));
+    if (auto *radio = qobject_cast<OptionRadioButton *>(option.control)) {
+        radio->setHotTrack(true);
+        radio->setTag(parsed.right ? 1 : 0);
+        radio->setReadOnly(m_reviewMode);
+        option.record.Radio = radio;
+    } else {
+        auto *check = static_cast<OptionCheckBox *>(option.control);
+        check->setHotTrack(true);
+        check->setTag(parsed.right ? 1 : 0);
+        check->setReadOnly(m_reviewMode);
+        option.record.Check = check;
+    }
+}
+
+void AnswerSheet::layOut(int top)
+{
+    const QFontMetrics metrics(m_panel->font());
+    const int lineHeight = metrics.height();
+    const int controlWidth = m_panel->width() - 20;
+    for (const Option &option : m_options) {
+        const QStringList &lines = option.captionLines;
+        option.control->setGeometry(5, top, controlWidth, lineHeight * int(lines.size()) + 5);
+        // A caption line too long for the control wraps; the option grows to show every
+        // wrapped line, and the options below move down by as much.
+        const int captionWidth = option.record.Radio ? option.record.Radio->captionWidth()
+                                                     : option.record.Check->captionWidth();
+        int shownLines = 0;
+        for (const QString &line : lines)
+            shownLines += int(wrapCaptionLine(line, option.control->font(), captionWidth).size());
+        const int height = lineHeight * shownLines + 5;
+        option.control->resize(controlWidth, height);
+        if (NumberBox *box = option.record.Spinner) {
+            // Beside the first caption line as shown (review suffix included): where it wraps,
+            // its first part.
+            const QStringList firstShown = wrapCaptionLine(lines.first(), option.control->font(), captionWidth);
+            box->setGeometry(metrics.horizontalAdvance(firstShown.first()) + 30, top, 80, 18);
+        }
+        option.control->show();
+        if (option.record.Spinner)
+            option.record.Spinner->show();
+        top += height + 5;
+    }
+}
+
+void AnswerSheet::chainTabOrder(QWidget *before, QWidget *after) const
+{
+    QWidget *previous = before;
+    for (const Option &option : m_options) {
+        QWidget::setTabOrder(previous, option.control);
+        previous = option.control;
+        if (option.record.Spinner) {
+            QWidget::setTabOrder(previous, option.record.Spinner);
+            previous = option.record.Spinner;
+        }
+    }
+    QWidget::setTabOrder(previous, after);
 }

@@ -15,8 +15,6 @@ public:
     bool CloseAllowed = false;
 
     int questionCount() const { return listQuestions.count(); }
-    // The question id at 1-based position p, by the strict integer conversion.
-    int questionIdAt(int position) const;
     // The answer-state string at 1-based position p.
     QString stateAt(int position) const { return questionsState.get(position - 1); }
 };

@@ -6,12 +6,14 @@
 #include "BitButton.h"
 #include "CodeViewer.h"
 #include "ErrorReporter.h"
+#include "NumberBox.h"
 #include "PageControl.h"
 
 #include <QCloseEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QShortcut>
+#include <QWindow>
 
 TForm2 *Form2 = nullptr;
 
@@ -44,6 +46,8 @@ void TForm2::connectHandlers()
     bind(btnClose, &TForm2::RzBitBtn5Click);
     bind(RzBitBtn2, &TForm2::RzBitBtn2Click);
     bind(RzBitBtn5, &TForm2::RzBitBtn5Click);
+    // Enter in the jump box is a click on "Jump to Question" beside it.
+    connect(RzSpinner1, &NumberBox::returnPressed, RzBitBtn4, &QAbstractButton::click);
 
     RzPageControl1->onChanging = [this](int newIndex, bool &allowChange) {
         ErrorReporter::guard([&] { RzPageControl1Changing(newIndex, allowChange); });
@@ -56,7 +60,7 @@ void TForm2::connectHandlers()
     AdvStringGrid1->onGetAlignment = [this](int row, int col, Qt::Alignment &h, Qt::Alignment &v) {
         AdvStringGrid1GetAlignment(row, col, h, v);
     };
-    AdvStringGrid1->onGetEditorType = [this](int col, int row, ReviewGrid::EditorKind &editor) {
+    AdvStringGrid1->onGetEditorType = [this](int row, int col, ReviewGrid::EditorKind &editor) {
         AdvStringGrid1GetEditorType(col, row, editor);
     };
 
@@ -128,9 +132,25 @@ void TForm2::prepareFirstShow()
     CodeViewer::warmUpFaces();
 }
 
+void TForm2::showTitleAsIs()
+{
+    // The caption is the test's name as the catalogue shows it. Qt would read "[*]" in it
+    // as the place of the window-modified mark and drop it from the title bar.
+    if (QWindow *window = windowHandle())
+        window->setTitle(windowTitle());
+}
+
+void TForm2::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange)
+        showTitleAsIs();
+}
+
 void TForm2::showEvent(QShowEvent *event)
 {
     m_laidOut = true;   // shown: Qt lays it out
+    showTitleAsIs();    // the native window may be new
     QDialog::showEvent(event);
     if (const QScreen *screen = this->screen()) {
         QRect frame = frameGeometry();

@@ -64,23 +64,28 @@ public slots:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void LoadQuestionIds(int testId);
     void BuildAnswerSheet(int questionType, const QString &answersText, const QString &explanation);
     void freeAnswerSheet();
+    int showVerdict(const QString &state);   // returns the top of the first option
+    void fitAnswerPanel();
     void showPosition(int position);
     void showMissingQuestion(int questionId);
     void setFeedbackLinks(const QString &questionId);
     void setSummaryLabel(QLabel *label, const QString &text);
     void connectHandlers();
     void ensureLaidOut();
+    void showTitleAsIs();
 
     BankTable &m_tblQuestions;
     BankQuery &m_qyrGetQuestions;
     bool m_laidOut = false;   // sizes computed (shown once, really or off the screen)
     bool m_sheetUnusable = false;
+    bool m_startingTest = false;   // inside StartTest
     QString m_shownQuestionId;   // for messages about the shown question
 };
 

@@ -11,8 +11,7 @@
 #include "ReviewGrid.h"
 #include "SizePanel.h"
 #include "VerticalLabel.h"
-#include "PixelFont.h"
-#include "WinColor.h"
+#include "Form2Style.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -35,28 +34,21 @@ void fillBackground(QWidget *w, const QColor &color)
     w->setPalette(p);
 }
 
-void setFontColor(QWidget *w, const QColor &color)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, color);
-    w->setPalette(p);
-}
-
 BitButton *makeButton(QWidget *parent, const char *name, const QString &caption, const QPixmap &glyph)
 {
     auto *b = new BitButton(caption, parent);
     b->setObjectName(QLatin1String(name));
-    b->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11, true));
-    b->setColors(winColor(0xF0F4F4), winColor(0xF48D6A), winColor(0x3CC7FF));
+    b->setFont(Form2Style::boldFont());
+    b->setColors(Form2Style::kButtonFace, Form2Style::kButtonHighlight, Form2Style::kHotTrack);
     b->setGlyph(glyph);
     return b;
 }
 
 // A right-anchored label keeps its right edge and grows to the left when the substituted
 // font is wider than the one its place was measured with.
-QRect widenToText(const LinkLabel *label, QRect place)
+QRect widenToText(const QFont &font, const QString &text, QRect place)
 {
-    const int needed = QFontMetrics(label->font()).horizontalAdvance(label->text()) + 2;
+    const int needed = QFontMetrics(font).horizontalAdvance(text) + 2;
     if (needed > place.width())
         place.setLeft(place.right() + 1 - needed);
     return place;
@@ -87,13 +79,13 @@ void Form2Layout::setupUi(QDialog *Form2)
     Form2->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowMaximizeButtonHint);
     Form2->setWindowTitle(QStringLiteral("Form2"));
-    Form2->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
+    Form2->setFont(Form2Style::windowFont());
     Form2->setSizeGripEnabled(false);
     Form2->resize(914, 590);
 
-    const QColor pageColor = winColor(0xF5F6F7);
+    const QColor pageColor = Form2Style::kPageColour;
     const QFont windowFont = Form2->font();
-    const QFont boldFont = pixelFont(QStringLiteral("MS Sans Serif"), 11, true);
+    const QFont boldFont = Form2Style::boldFont();
 
     auto *windowLayout = new QVBoxLayout(Form2);
     windowLayout->setContentsMargins(0, 0, 0, 0);
@@ -121,8 +113,7 @@ void Form2Layout::setupUi(QDialog *Form2)
     areaLayout->setSpacing(0);
     questionLayout->addWidget(RzPanel5, 1);
 
-    lblQuestion = makeLabel(RzPanel5, "lblQuestion", QStringLiteral("Question"),
-                            pixelFont(QStringLiteral("Times New Roman"), 16, true));
+    lblQuestion = makeLabel(RzPanel5, "lblQuestion", QStringLiteral("Question"), Form2Style::headingFont());
     lblQuestion->setWordWrap(true);
     lblQuestion->setMinimumHeight(29);
     lblQuestion->setStyleSheet(QStringLiteral(
@@ -143,9 +134,8 @@ void Form2Layout::setupUi(QDialog *Form2)
     fillBackground(pnlAnswers, pageColor);
     areaLayout->addWidget(pnlAnswers);
 
-    lblStatus = makeLabel(pnlAnswers, "lblStatus", QStringLiteral("   Your answered wrong"),
-                          pixelFont(QStringLiteral("Times New Roman"), 16, true));
-    setFontColor(lblStatus, winColor(0x0000FF));
+    lblStatus = makeLabel(pnlAnswers, "lblStatus", Form2Style::kVerdictWrong, Form2Style::headingFont());
+    Form2Style::setTextColour(lblStatus, Form2Style::kRed);
     lblStatus->setGeometry(0, 0, kBarWidth, 19);
     pnlAnswers->refreshSize();
 
@@ -185,6 +175,8 @@ void Form2Layout::setupUi(QDialog *Form2)
     RzPanel1->setObjectName(QStringLiteral("RzPanel1"));
     RzPanel1->setFixedHeight(50);
     RzPanel1->setFrameShape(QFrame::NoFrame);
+    RzPanel1->setAutoFillBackground(true);
+    RzPanel1->setBackgroundRole(QPalette::Button);   // button face, not the page's colour
     questionLayout->addWidget(RzPanel1);
 
     btnPrev = makeButton(RzPanel1, "btnPrev", QStringLiteral("Previous Question"), Glyphs::arrowLeft(winColor(0xFF0000)));
@@ -192,7 +184,7 @@ void Form2Layout::setupUi(QDialog *Form2)
     btnPrev->setEnabled(false);
     btnNext = makeButton(RzPanel1, "btnNext", QStringLiteral("Next Question"), Glyphs::arrowRight(winColor(0xFF0000)));
     RzPanel1->place(btnNext, QRect(145, 4, 137, 25), kBarWidth, false);
-    btnNextIncorrect = makeButton(RzPanel1, "btnNextIncorrect", QStringLiteral("Next Incorrect"), Glyphs::arrowRight(winColor(0x0000FF)));
+    btnNextIncorrect = makeButton(RzPanel1, "btnNextIncorrect", QStringLiteral("Next Incorrect"), Glyphs::arrowRight(Form2Style::kRed));
     RzPanel1->place(btnNextIncorrect, QRect(283, 4, 137, 25), kBarWidth, false);
     btnNextIncorrect->hide();
 
@@ -207,19 +199,25 @@ void Form2Layout::setupUi(QDialog *Form2)
     RzBitBtn4 = makeButton(RzPanel1, "RzBitBtn4", QStringLiteral("Jump to Question"), Glyphs::jumpToLine());
     RzPanel1->place(RzBitBtn4, QRect(511, 4, 137, 25), kBarWidth, false);
 
-    const QFont linkFont = pixelFont(QStringLiteral("MS Sans Serif"), 11, false, true);
+    const QFont linkFont = Form2Style::linkFont();
+    const QString feedbackCaption = QStringLiteral("Send feedback about this question");
+    const QRect feedbackPlace = widenToText(linkFont, feedbackCaption, QRect(736, 32, 165, 13));
+    // The links stand 7 pixels apart: a wider feedback link pushes the other one left, so
+    // that the two never read as one.
+    QRect explanationPlace(624, 32, 105, 13);
+    explanationPlace.moveRight(qMin(explanationPlace.right(), feedbackPlace.left() - 8));
     RzURLLabel2 = new LinkLabel(QStringLiteral("Send your explanation"), RzPanel1);
     RzURLLabel2->setObjectName(QStringLiteral("RzURLLabel2"));
     RzURLLabel2->setFont(linkFont);
-    RzPanel1->place(RzURLLabel2, widenToText(RzURLLabel2, QRect(624, 32, 105, 13)), kBarWidth, true);
+    RzPanel1->place(RzURLLabel2, widenToText(linkFont, RzURLLabel2->text(), explanationPlace), kBarWidth, true);
 
     RzBitBtn3 = makeButton(RzPanel1, "RzBitBtn3", QStringLiteral("Review"), Glyphs::reviewWindow());
     RzPanel1->place(RzBitBtn3, QRect(671, 4, 121, 25), kBarWidth, true);
 
-    RzURLLabel1 = new LinkLabel(QStringLiteral("Send feedback about this question"), RzPanel1);
+    RzURLLabel1 = new LinkLabel(feedbackCaption, RzPanel1);
     RzURLLabel1->setObjectName(QStringLiteral("RzURLLabel1"));
     RzURLLabel1->setFont(linkFont);
-    RzPanel1->place(RzURLLabel1, widenToText(RzURLLabel1, QRect(736, 32, 165, 13)), kBarWidth, true);
+    RzPanel1->place(RzURLLabel1, feedbackPlace, kBarWidth, true);
 
     RzBitBtn1 = makeButton(RzPanel1, "RzBitBtn1", QStringLiteral("End testing"), Glyphs::finishFlag());
     RzBitBtn1->setToolTip(QStringLiteral("Click for end testing and view result"));
@@ -262,15 +260,13 @@ void Form2Layout::setupUi(QDialog *Form2)
         (*p.label)->adjustSize();
         RzPanel3->place(*p.label, QRect(QPoint(p.left, p.top), (*p.label)->size()), kBarWidth, false);
     }
-    lblResult = makeLabel(RzPanel3, "lblResult", QStringLiteral("Failed"),
-                          pixelFont(QStringLiteral("Times New Roman"), 35, true));
-    setFontColor(lblResult, winColor(0x0000FF));
+    lblResult = makeLabel(RzPanel3, "lblResult", Form2Style::kFailed, Form2Style::resultFont());
+    Form2Style::setTextColour(lblResult, Form2Style::kRed);
     lblResult->adjustSize();
     RzPanel3->place(lblResult, QRect(QPoint(640, 28), lblResult->size()), kBarWidth, false);
 
     AdvStringGrid1 = new ReviewGrid(tshReview);
     AdvStringGrid1->setObjectName(QStringLiteral("AdvStringGrid1"));
-    AdvStringGrid1->setColumnWidths({76, 518, 113, 198});
     AdvStringGrid1->setColumnHeading(0, QStringLiteral("Question \u2116"));
     AdvStringGrid1->setColumnHeading(1, QStringLiteral("Title"));
     AdvStringGrid1->setColumnHeading(2, QStringLiteral("Answered Correct"));

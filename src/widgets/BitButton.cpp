@@ -4,14 +4,31 @@
 #include "WinColor.h"
 
 #include <QIcon>
+#include <QKeyEvent>
 
 BitButton::BitButton(const QString &caption, QWidget *parent)
     : QPushButton(caption, parent)
 {
+    // Inside a QDialog every push button is auto-default, and Enter anywhere in the dialog
+    // would press the first of them.
+    setAutoDefault(false);
+    setDefault(false);
     setFixedHeight(25);
     setIconSize(QSize(16, 16));
     setAttribute(Qt::WA_Hover);
     setColors(winColor(0xF0F4F4), winColor(0xF48D6A), winColor(0x3CC7FF));
+}
+
+void BitButton::keyPressEvent(QKeyEvent *event)
+{
+    // A push button that is not auto-default ignores Enter; a focused button still takes it.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+        event->accept();
+        if (isEnabled())
+            click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 void BitButton::setGlyph(const QPixmap &glyph)

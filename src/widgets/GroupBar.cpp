@@ -14,6 +14,8 @@ GroupBar::GroupBar(QWidget *parent)
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
+    // The bar itself is no stop of the Tab key: its items are.
+    setFocusPolicy(Qt::NoFocus);
 
     // The bar's background is the window colour (white), as a task list has it.
     m_content->setAutoFillBackground(true);

@@ -57,6 +57,9 @@ QString GroupBarGroup::caption() const
 GroupBarItem *GroupBarGroup::addItem(const QString &caption)
 {
     auto *item = new GroupBarItem(caption, m_itemsLayout->parentWidget());
+    // The group is one stop of the Tab key, at its focused item (the first to begin with);
+    // the arrow keys move between the items.
+    item->setFocusPolicy(m_items.isEmpty() ? Qt::StrongFocus : Qt::ClickFocus);
     m_itemsLayout->addWidget(item);
     m_selection->addButton(item);
     m_items.append(item);

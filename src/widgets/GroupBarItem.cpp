@@ -35,6 +35,13 @@ QSize GroupBarItem::sizeHint() const
     return {fm.horizontalAdvance(text()) + 2 * kIndent, fm.height() + 2 * kRowPadding};
 }
 
+QList<GroupBarItem *> GroupBarItem::siblings() const
+{
+    if (!parentWidget())
+        return {const_cast<GroupBarItem *>(this)};
+    return parentWidget()->findChildren<GroupBarItem *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
 void GroupBarItem::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -42,7 +49,41 @@ void GroupBarItem::keyPressEvent(QKeyEvent *event)
         click();
         return;
     }
-    QToolButton::keyPressEvent(event);
+    // Moving is all the arrows do: in an exclusive group Qt would also click the next item,
+    // and a click here starts a test.
+    const QList<GroupBarItem *> items = siblings();
+    const int at = int(items.indexOf(this));
+    int target = -1;
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        target = qMax(at - 1, 0);
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        target = qMin(at + 1, int(items.size()) - 1);
+        break;
+    case Qt::Key_Home:
+        target = 0;
+        break;
+    case Qt::Key_End:
+        target = int(items.size()) - 1;
+        break;
+    default:
+        QToolButton::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (target >= 0 && items[target] != this)
+        items[target]->setFocus(Qt::TabFocusReason);
+}
+
+void GroupBarItem::focusInEvent(QFocusEvent *event)
+{
+    // This item becomes the group's stop of the Tab key.
+    for (GroupBarItem *item : siblings())
+        item->setFocusPolicy(item == this ? Qt::StrongFocus : Qt::ClickFocus);
+    QToolButton::focusInEvent(event);
 }
 
 void GroupBarItem::paintEvent(QPaintEvent *)
@@ -75,6 +116,9 @@ void GroupBarItem::paintEvent(QPaintEvent *)
         focus.initFrom(this);
         focus.rect = rect().adjusted(2, 1, -2, -1);
         focus.backgroundColor = selected ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base);
+        // Shown from the start, not only after a key has moved the focus: the catalogue
+        // opens with its first item focused, and the user should see where that is.
+        focus.state |= QStyle::State_KeyboardFocusChange;
         painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
     }
 }

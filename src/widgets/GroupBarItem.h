@@ -4,7 +4,9 @@
 #include <functional>
 
 // An item of a group: a flat, focusable button with a caption and a Tag. A click (mouse,
-// Space or Enter) calls onClick with the item itself as the sender.
+// Space or Enter) calls onClick with the item itself as the sender. The arrow keys, Home
+// and End move the focus between the items of its group, which click nothing; the item
+// that has the focus is the group's stop of the Tab key.
 class GroupBarItem : public QToolButton
 {
     Q_OBJECT
@@ -22,8 +24,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void paintEvent(QPaintEvent *event) override;   // flat row, caption left-aligned
 
 private:
+    QList<GroupBarItem *> siblings() const;   // the items of the group, this one included
     int m_tag = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "ErrorReporter.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -90,4 +91,15 @@ void NumberBox::checkChange(int newValue)
         QSpinBox::setValue(m_accepted);
     }
     m_reverting = false;
+}
+
+void NumberBox::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        QSpinBox::keyPressEvent(event);   // takes the typed value
+        event->accept();                  // and goes no further: the window has no default button
+        emit returnPressed();
+        return;
+    }
+    QSpinBox::keyPressEvent(event);
 }

@@ -26,6 +26,13 @@ public:
     void setValue(int value);
     void stepBy(int steps) override;   // buttons, arrow and page keys, wheel
 
+signals:
+    // Enter in the box, after the typed value has been taken.
+    void returnPressed();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     bool askChanging(int newValue, bool fromUser);
     void checkChange(int newValue);

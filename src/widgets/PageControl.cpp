@@ -1,10 +1,13 @@
 #include "PageControl.h"
 
 #include "ErrorReporter.h"
+#include "PageControlStyle.h"
 #include "PageTabBar.h"
 #include "WinColor.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPointer>
 
 namespace {
 
@@ -20,17 +23,33 @@ PageControl::PageControl(QWidget *parent)
 {
     setTabBar(new PageTabBar(this));
 
-    const QString back = css(winColor(0xF5F6F7));
-    const QString frame = css(winColor(0x9C9B91));
-    const QString hot = css(winColor(0x3CC7FF));
-    setStyleSheet(QStringLiteral(
-        "QTabWidget::pane { border: 1px solid %2; background: %1; top: -1px; }"
-        "QTabBar::tab { height: 19px; padding: 0 10px; margin-right: 1px;"
+    const QColor back = winColor(0xF5F6F7);
+    const QColor frame = winColor(0x9C9B91);
+    // One style for every page control, alive as long as the application.
+    static QPointer<PageControlStyle> style;
+    if (!style) {
+        style = new PageControlStyle(back, frame);
+        style->setParent(QCoreApplication::instance());
+    }
+    setStyle(style);
+    // The tabs' look is a style sheet of the tab bar alone: one on the page control would
+    // reach every control on the pages and give them the application's font.
+    tabBar()->setFont(font());
+    tabBar()->setStyleSheet(QStringLiteral(
+        "QTabBar::tab { padding: 0 10px; margin-right: 1px;"
         " border: 1px solid %2; border-bottom: none; background: %1; }"
         "QTabBar::tab:selected { border-top: 3px solid %3; }"
         "QTabBar::tab:!selected { margin-top: 2px; background: #e4e4e4; }"
         "QTabBar::tab:hover { border-top: 3px solid %3; }")
-        .arg(back, frame, hot));
+        .arg(css(back), css(frame), css(winColor(0x3CC7FF))));
+}
+
+void PageControl::changeEvent(QEvent *event)
+{
+    QTabWidget::changeEvent(event);
+    // The tab bar has a style sheet of its own, which keeps it from following our font.
+    if (event->type() == QEvent::FontChange)
+        tabBar()->setFont(font());
 }
 
 void PageControl::setActivePageIndex(int index)

@@ -43,6 +43,11 @@ void PageTabBar::requestTab(int index)
     ErrorReporter::guard([&] { m_owner->setActivePageIndex(index); });
 }
 
+QSize PageTabBar::tabSizeHint(int index) const
+{
+    return {QTabBar::tabSizeHint(index).width(), kTabHeight};
+}
+
 bool PageTabBar::event(QEvent *event)
 {
     if (event->type() == QEvent::Shortcut) {

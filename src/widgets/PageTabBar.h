@@ -16,7 +16,11 @@ public:
     // The next enabled tab from `from` in direction `step` (+1/-1), wrapping; -1 if none.
     int nextEnabledTab(int from, int step, bool wrap) const;
 
+    // Every tab is as high as the strip: 19 pixels.
+    static constexpr int kTabHeight = 19;
+
 protected:
+    QSize tabSizeHint(int index) const override;
     bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

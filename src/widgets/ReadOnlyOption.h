@@ -41,6 +41,28 @@ public:
         this->setPalette(p);
     }
 
+    // The caption as the control shows it: each caption line wrapped at word boundaries to
+    // the width beside the indicator.
+    QStringList shownCaptionLines() const
+    {
+        const int width = captionWidth();
+        QStringList out;
+        for (const QString &line : captionLines(this->text()))
+            out += wrapCaptionLine(line, this->font(), width);
+        return out;
+    }
+
+    // The width the caption has beside the indicator, at the control's present width.
+    int captionWidth() const
+    {
+        this->ensurePolished();
+        QStyleOptionButton opt;
+        Button::initStyleOption(&opt);
+        const QStyle::SubElement contents = Contents == QStyle::CT_RadioButton ? QStyle::SE_RadioButtonContents
+                                                                               : QStyle::SE_CheckBoxContents;
+        return this->style()->subElementRect(contents, &opt, this).width();
+    }
+
     QSize sizeHint() const override
     {
         // As Qt measures a button, but on the caption as it is drawn.
@@ -87,11 +109,12 @@ protected:
         return Button::event(event);
     }
 
-    // The caption as text: CR LF or a lone CR breaks the line, "&" shows as it is.
+    // The caption as text: CR LF or a lone CR breaks the line, a line too long for the
+    // control wraps at word boundaries, "&" shows as it is.
     void initStyleOption(QStyleOptionButton *option) const override
     {
         Button::initStyleOption(option);
-        option->text = displayCaption(option->text);
+        option->text = displayCaption(shownCaptionLines().join(QLatin1Char('\n')));
     }
 
 private:

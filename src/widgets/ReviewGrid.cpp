@@ -9,14 +9,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <algorithm>
-#include <vector>
 
 namespace {
 
 constexpr int kColumns = 4;
 constexpr int kRowHeight = 20;
-const Qt::ItemFlags kCellFlags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;   // never editable
 
 QFont tahoma(bool bold)
 {
@@ -32,6 +29,7 @@ ReviewGrid::ReviewGrid(QWidget *parent)
     : QTableWidget(parent)
 {
     setHorizontalHeader(new ReviewGridHeader(this));
+    setItemPrototype(new ReviewGridItem);
     setItemDelegate(new ReviewGridDelegate(this));
     setColumnCount(kColumns);
     for (int c = 0; c < kColumns; ++c)
@@ -97,7 +95,7 @@ ReviewGrid::ReviewGrid(QWidget *parent)
             stretchColumn1();
     });
 
-    setColumnWidths({76, 518, 113, 198});
+    setColumnWidths(kColumnWidths);
 }
 
 int ReviewGrid::gridRowCount() const
@@ -115,7 +113,7 @@ void ReviewGrid::addRow()
     insertRow(rowCount());
 }
 
-void ReviewGrid::checkCell(int col, int row, bool headingAllowed) const
+void ReviewGrid::checkCell(int row, int col, bool headingAllowed) const
 {
     const bool inside = col >= 0 && col < columnCount() && row >= (headingAllowed ? 0 : 1)
                         && row < gridRowCount();
@@ -130,9 +128,9 @@ void ReviewGrid::checkCell(int col, int row, bool headingAllowed) const
     }
 }
 
-QString ReviewGrid::cellText(int col, int row) const
+QString ReviewGrid::cellText(int row, int col) const
 {
-    checkCell(col, row, true);
+    checkCell(row, col, true);
     if (row == 0) {
         const QTableWidgetItem *h = horizontalHeaderItem(col);
         return h ? h->text() : QString();
@@ -141,9 +139,9 @@ QString ReviewGrid::cellText(int col, int row) const
     return it ? it->text() : QString();
 }
 
-void ReviewGrid::setCellText(int col, int row, const QString &text)
+void ReviewGrid::setCellText(int row, int col, const QString &text)
 {
-    checkCell(col, row, true);
+    checkCell(row, col, true);
     if (row == 0) {
         setColumnHeading(col, text);
     } else if (QTableWidgetItem *it = item(row - 1, col)) {
@@ -151,9 +149,7 @@ void ReviewGrid::setCellText(int col, int row, const QString &text)
     } else {
         // A new cell gets its text before it joins the table: one change for the model, not two
         // (a test of thousands of questions fills thousands of rows at its start).
-        it = new QTableWidgetItem(text);
-        it->setFlags(kCellFlags);
-        setItem(row - 1, col, it);
+        setItem(row - 1, col, new ReviewGridItem(text));
     }
 }
 
@@ -163,20 +159,19 @@ void ReviewGrid::setCheckBox(QTableWidgetItem *item, bool state)
     item->setData(Qt::AccessibleTextRole, state ? m_checkOnText : m_checkOffText);
 }
 
-void ReviewGrid::addCheckBox(int col, int row, bool state)
+void ReviewGrid::addCheckBox(int row, int col, bool state)
 {
-    checkCell(col, row, false);
+    checkCell(row, col, false);
     if (QTableWidgetItem *it = item(row - 1, col)) {
         setCheckBox(it, state);
         return;
     }
-    auto *it = new QTableWidgetItem;
-    it->setFlags(kCellFlags);
+    auto *it = new ReviewGridItem;
     setCheckBox(it, state);
     setItem(row - 1, col, it);
 }
 
-bool ReviewGrid::hasCheckBox(int col, int row) const
+bool ReviewGrid::hasCheckBox(int row, int col) const
 {
     if (row < 1 || row >= gridRowCount() || col < 0 || col >= columnCount())
         return false;
@@ -184,17 +179,17 @@ bool ReviewGrid::hasCheckBox(int col, int row) const
     return it && it->data(CheckBoxRole).isValid();
 }
 
-void ReviewGrid::setCheckBoxState(int col, int row, bool state)
+void ReviewGrid::setCheckBoxState(int row, int col, bool state)
 {
-    checkCell(col, row, true);
-    if (hasCheckBox(col, row))
+    checkCell(row, col, true);
+    if (hasCheckBox(row, col))
         setCheckBox(item(row - 1, col), state);
 }
 
-bool ReviewGrid::checkBoxState(int col, int row) const
+bool ReviewGrid::checkBoxState(int row, int col) const
 {
-    checkCell(col, row, true);
-    return hasCheckBox(col, row) && item(row - 1, col)->data(CheckBoxRole).toBool();
+    checkCell(row, col, true);
+    return hasCheckBox(row, col) && item(row - 1, col)->data(CheckBoxRole).toBool();
 }
 
 void ReviewGrid::setCheckBoxAccessibleTexts(const QString &on, const QString &off)
@@ -212,7 +207,7 @@ void ReviewGrid::setCheckBoxAccessibleTexts(const QString &on, const QString &of
 
 void ReviewGrid::setColumnHeading(int col, const QString &heading)
 {
-    checkCell(col, 0, true);
+    checkCell(0, col, true);
     QTableWidgetItem *h = horizontalHeaderItem(col);
     if (!h) {
         h = new QTableWidgetItem;
@@ -223,7 +218,6 @@ void ReviewGrid::setColumnHeading(int col, const QString &heading)
 
 void ReviewGrid::setColumnWidths(const QList<int> &widths)
 {
-    m_widths = widths;
     m_stretching = true;   // one stretch after all widths are in
     for (int c = 0; c < widths.size() && c < columnCount(); ++c)
         setColumnWidth(c, widths.at(c));
@@ -240,7 +234,7 @@ Qt::Alignment ReviewGrid::cellAlignment(int row, int col) const
     return (h & Qt::AlignHorizontal_Mask) | (v & Qt::AlignVertical_Mask);
 }
 
-ReviewGrid::SortKind ReviewGrid::sortKind(int col) const
+ReviewGridItem::Kind ReviewGrid::sortKind(int col) const
 {
     bool allChecks = true;
     bool allNumbers = true;
@@ -255,8 +249,8 @@ ReviewGrid::SortKind ReviewGrid::sortKind(int col) const
             allNumbers = false;
     }
     if (allChecks)
-        return SortKind::CheckBox;
-    return allNumbers ? SortKind::Number : SortKind::Text;
+        return ReviewGridItem::Kind::CheckBox;
+    return allNumbers ? ReviewGridItem::Kind::Number : ReviewGridItem::Kind::Text;
 }
 
 void ReviewGrid::sortByColumn(int col)
@@ -273,57 +267,13 @@ void ReviewGrid::sortByColumn(int col)
     m_sortColumn = col;
     heading->setSortIndicator(m_sortColumn, m_sortOrder);
 
-    // Whole rows move: take every row's items, order the rows, put them back.
-    struct Row
-    {
-        std::vector<QTableWidgetItem *> items;
-        QString text;
-        double number = 0;
-        bool check = false;
-        bool wasCurrent = false;
-    };
-    const SortKind kind = sortKind(col);
-    const int current = currentRow();
-    std::vector<Row> rows(static_cast<size_t>(rowCount()));
+    // Whole rows move, the current one with them; rows of equal keys keep their order.
+    m_sortingKind = sortKind(col);
     for (int r = 0; r < rowCount(); ++r) {
-        Row &row = rows[size_t(r)];
-        if (const QTableWidgetItem *key = item(r, col)) {
-            row.text = key->text();
-            row.number = key->text().trimmed().toDouble();
-            row.check = key->data(CheckBoxRole).toBool();
-        }
-        row.wasCurrent = r == current;
-        for (int c = 0; c < columnCount(); ++c)
-            row.items.push_back(takeItem(r, c));
+        if (!item(r, col))
+            setItem(r, col, new ReviewGridItem);   // an empty cell sorts as empty text
     }
-
-    auto less = [kind](const Row &a, const Row &b) {
-        switch (kind) {
-        case SortKind::CheckBox:
-            return a.check < b.check;
-        case SortKind::Number:
-            return a.number < b.number;
-        case SortKind::Text:
-            break;
-        }
-        return QString::localeAwareCompare(a.text, b.text) < 0;
-    };
-    if (m_sortOrder == Qt::AscendingOrder)
-        std::stable_sort(rows.begin(), rows.end(), less);
-    else
-        std::stable_sort(rows.begin(), rows.end(), [&less](const Row &a, const Row &b) { return less(b, a); });
-
-    int newCurrent = -1;
-    for (int r = 0; r < int(rows.size()); ++r) {
-        for (int c = 0; c < columnCount(); ++c) {
-            if (QTableWidgetItem *it = rows[size_t(r)].items[size_t(c)])
-                setItem(r, c, it);
-        }
-        if (rows[size_t(r)].wasCurrent)
-            newCurrent = r;
-    }
-    if (newCurrent >= 0)
-        setCurrentCell(newCurrent, qMax(0, currentColumn()));
+    sortItems(col, m_sortOrder);
 }
 
 void ReviewGrid::stretchColumn1()
@@ -349,7 +299,7 @@ bool ReviewGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *eve
     Q_UNUSED(event);
     if (index.isValid() && onGetEditorType) {
         EditorKind kind = EditorKind::Default;
-        ErrorReporter::guard([&] { onGetEditorType(index.column(), index.row() + 1, kind); });
+        ErrorReporter::guard([&] { onGetEditorType(index.row() + 1, index.column(), kind); });
     }
     return false;   // the grid allows no editing, whatever the answer
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReviewGridItem.h"
+
 #include <QTableWidget>
 #include <functional>
 
@@ -22,17 +24,19 @@ public:
     int gridRowCount() const;                 // heading row included
     void setGridRowCount(int rows);           // heading row included; at least 1
     void addRow();                            // appends one empty data row
-    QString cellText(int col, int row) const; // row 0 gives the heading
-    void setCellText(int col, int row, const QString &text);
-    void addCheckBox(int col, int row, bool state);
-    bool hasCheckBox(int col, int row) const;
-    void setCheckBoxState(int col, int row, bool state);   // a cell without one is left alone
-    bool checkBoxState(int col, int row) const;
+    QString cellText(int row, int col) const; // row 0 gives the heading
+    void setCellText(int row, int col, const QString &text);
+    void addCheckBox(int row, int col, bool state);
+    bool hasCheckBox(int row, int col) const;
+    void setCheckBoxState(int row, int col, bool state);   // a cell without one is left alone
+    bool checkBoxState(int row, int col) const;
     void setColumnHeading(int col, const QString &heading);
     void setColumnWidths(const QList<int> &widths);
     void sortByColumn(int col);               // what a heading click does
     int sortColumn() const { return m_sortColumn; }
     Qt::SortOrder sortOrder() const { return m_sortOrder; }
+    // How the column being sorted compares its cells (read by the cells while they sort).
+    ReviewGridItem::Kind sortingKind() const { return m_sortingKind; }
 
     // The texts a screen reader hears for a set and a clear check box ("yes", "no").
     void setCheckBoxAccessibleTexts(const QString &on, const QString &off);
@@ -40,12 +44,16 @@ public:
     // onGetAlignment says otherwise. Row as the program counts (0 = heading).
     Qt::Alignment cellAlignment(int row, int col) const;
 
+    // The widths the columns start with: "Question №", "Title" (stretches), the check-box
+    // column, "Question Type".
+    static inline const QList<int> kColumnWidths{76, 518, 113, 198};
+
     // Item data role of a check-box cell: absent without one, else its state (bool).
     static constexpr int CheckBoxRole = Qt::UserRole + 1;
 
     std::function<void(int row, int col)> onDblClickCell;     // row -1: outside every cell
     std::function<void(int row, int col, Qt::Alignment &hAlign, Qt::Alignment &vAlign)> onGetAlignment;
-    std::function<void(int col, int row, EditorKind &editor)> onGetEditorType;
+    std::function<void(int row, int col, EditorKind &editor)> onGetEditorType;
 
     using QTableWidget::edit;
 
@@ -58,15 +66,14 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;   // Enter on a row acts like a double click
 
 private:
-    enum class SortKind { Text, Number, CheckBox };
-    void checkCell(int col, int row, bool headingAllowed) const;
+    void checkCell(int row, int col, bool headingAllowed) const;
     void setCheckBox(QTableWidgetItem *item, bool state);
-    SortKind sortKind(int col) const;
+    ReviewGridItem::Kind sortKind(int col) const;
     void stretchColumn1();
     bool m_stretching = false;
     QString m_checkOnText = QStringLiteral("yes");
     QString m_checkOffText = QStringLiteral("no");
     int m_sortColumn = 1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
-    QList<int> m_widths;
+    ReviewGridItem::Kind m_sortingKind = ReviewGridItem::Kind::Text;
 };

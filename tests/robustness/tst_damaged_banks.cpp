@@ -241,9 +241,9 @@ const std::vector<DamageCase> &damageCases()
         }, Outcome::NoError).check = [](TForm2 &form) {
             // The review grid names the question the bank lacks, in its own row.
             QCOMPARE(form.AdvStringGrid1->gridRowCount(), 5);
-            QVERIFY2(form.AdvStringGrid1->cellText(1, 2).contains(QStringLiteral("99")),
-                     qPrintable(form.AdvStringGrid1->cellText(1, 2)));
-            QCOMPARE(form.AdvStringGrid1->cellText(1, 3), QStringLiteral("Title 2"));
+            QVERIFY2(form.AdvStringGrid1->cellText(2, 1).contains(QStringLiteral("99")),
+                     qPrintable(form.AdvStringGrid1->cellText(2, 1)));
+            QCOMPARE(form.AdvStringGrid1->cellText(3, 1), QStringLiteral("Title 2"));
         };
         add("bank in WAL mode", [](const QString &bank) {
             return writeBank(baseBank(), bank, {QStringLiteral("PRAGMA journal_mode = WAL")});

@@ -53,6 +53,7 @@ private slots:
     void reviewRightNumberOnUnansweredQuestion();
     void reviewSheetIsReadOnly();
     void numbersWithoutCheckedOptionAreNotRestored();
+    void longLineWrapsAndPushesTheNextOptionDown();
     void parseErrorLeavesNoControls();
     void textWithoutOptionsStoresUnanswered();
     void otherTypeKeepsPreviousExplanationAndStoresRightUnanswered();
@@ -235,10 +236,62 @@ void TestAnswerSheet::numbersWithoutCheckedOptionAreNotRestored()
     QCOMPARE(record(f, 0).Spinner->value(), 1);
 }
 
+void TestAnswerSheet::longLineWrapsAndPushesTheNextOptionDown()
+{
+    QString longLine;
+    for (int i = 0; i < 80; ++i)
+        longLine += QStringLiteral("word%1 ").arg(i);
+    longLine += QStringLiteral("end");
+    UiHarness ui(oneTestBank({question(1, 0, QStringLiteral("# short one\n# ") + longLine
+                                                   + QStringLiteral(" <%ENL=4%>\n# short two <%ENL=5%>"))}));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    QCOMPARE(f.strhComp.count(), 3);
+    const QFontMetrics fm(f.pnlAnswers->font());
+    const int h = fm.height();
+    const int width = f.pnlAnswers->width() - 20;
+    QVERIFY(fm.horizontalAdvance(longLine) >= 2000);
+
+    // The lines that fit keep their exact places.
+    const TAnswer first = record(f, 0);
+    QCOMPARE(first.Radio->geometry(), QRect(5, 0, width, h + 5));
+
+    // The long line takes as many line heights as it wraps into, and no more than needed.
+    const TAnswer longOption = record(f, 1);
+    const QRect longPlace = longOption.Radio->geometry();
+    QCOMPARE(longPlace.top(), h + 10);
+    QCOMPARE(longPlace.width(), width);
+    QCOMPARE((longPlace.height() - 5) % h, 0);
+    const int shownLines = (longPlace.height() - 5) / h;
+    QVERIFY2(shownLines >= 2000 / width + 1, qPrintable(QString::number(shownLines)));
+    QVERIFY(shownLines <= fm.horizontalAdvance(longLine) / (width / 2) + 1);
+    QCOMPARE(longOption.Radio->text(), longLine + QLatin1Char(' '));   // the caption itself is unchanged
+
+    // Its last words are drawn inside the control: ink in the band of the last line.
+    const QImage image = longOption.Radio->grab().toImage();
+    const QColor background = image.pixelColor(image.width() - 1, 0);
+    bool inkInLastLine = false;
+    for (int y = longPlace.height() - h - 2; y < longPlace.height() - 2 && !inkInLastLine; ++y)
+        for (int x = 0; x < image.width() && !inkInLastLine; ++x)
+            inkInLastLine = image.pixelColor(x, y).lightness() < background.lightness() - 100;
+    QVERIFY(inkInLastLine);
+
+    // Its number box stands beside the first wrapped line, inside the control.
+    QCOMPARE(longOption.Spinner->y(), longPlace.top());
+    QVERIFY(longOption.Spinner->x() - 30 <= width);
+    QVERIFY(longOption.Spinner->x() > fm.horizontalAdvance(QStringLiteral("word0 word1 word2")) + 30);
+
+    // The next option and its number box move down by as much as the long one grew.
+    const TAnswer last = record(f, 2);
+    QCOMPARE(last.Radio->geometry(), QRect(5, longPlace.bottom() + 1 + 5, width, h + 5));
+    QCOMPARE(last.Spinner->geometry(), QRect(fm.horizontalAdvance(QStringLiteral("short two ")) + 30, last.Radio->y(), 80, 18));
+    QCOMPARE(f.pnlAnswers->height(), last.Radio->geometry().bottom() + 1);
+}
+
 void TestAnswerSheet::parseErrorLeavesNoControls()
 {
-    UiHarness ui(oneTestBank({question(1, 0, QStringLiteral("# ok\n# fine\n# bad <%ENL=x%>")),
-                              question(5, 0, QStringLiteral("# a<%RA%>\n# b <%ENL=7"))}));
+    UiHarness ui(oneTestBank({question(1, 0, QStringLiteral("# ok\n# fine\n# bad <%ENL=x%>"), QStringLiteral("First notes.")),
+                              question(5, 0, QStringLiteral("# a<%RA%>\n# b <%ENL=7"), QStringLiteral("Fifth notes."))}));
     ui.start(1);
     TForm2 &f = ui.question();
     QVERIFY(ui.errors.size() == 1);
@@ -255,8 +308,12 @@ void TestAnswerSheet::parseErrorLeavesNoControls()
     QVERIFY2(ui.errors.last().contains(QStringLiteral("Question 5")) && ui.errors.last().contains(QStringLiteral("line 2")),
              qPrintable(ui.errors.last()));
     QVERIFY(f.pnlAnswers->findChildren<QAbstractButton *>().isEmpty());
+    // The explanation box follows the question shown, also after a text that cannot be read:
+    // an explanation of the question before would be wrong here.
+    QCOMPARE(f.RzRichEdit1->toPlainText(), QStringLiteral("Fifth notes."));
     f.RzBitBtn1Click();
     QCOMPARE(f.stateAt(2), QStringLiteral("00"));
+    QCOMPARE(f.RzRichEdit1->toPlainText(), QStringLiteral("First notes."));
 }
 
 void TestAnswerSheet::textWithoutOptionsStoresUnanswered()

@@ -5,6 +5,8 @@
 #include "AnchorPanel.h"
 #include "BitButton.h"
 #include "CodeViewer.h"
+#include "GroupBarGroup.h"
+#include "GroupBarItem.h"
 #include "LinkLabel.h"
 #include "NumberBox.h"
 #include "OptionRadioButton.h"
@@ -15,8 +17,11 @@
 #include "WinColor.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -86,6 +91,16 @@ private slots:
     void closeGuardRefusesEveryRouteInQuestionMode();
     void resizeKeepsAnchors();
     void keyboardCommands();
+    void enterNeverEndsTheAttempt_data();
+    void enterNeverEndsTheAttempt();
+    void enterInJumpBoxJumps();
+    void enterOnFocusedButtonPressesIt();
+    void noButtonIsADefaultButton();
+    void unreadableQuestionReportedOnce_data();
+    void unreadableQuestionReportedOnce();
+    void negativeQuestionIdListed();
+    void captionShowsTheNameAsItIs();
+    void reviewGridHasASelectedRow();
 };
 
 void TestAttempt::startShowsFirstQuestion()
@@ -108,7 +123,7 @@ void TestAttempt::startShowsFirstQuestion()
     QCOMPARE(f.lblQuestion->text(), QStringLiteral("Question 1?"));
     QCOMPARE(f.memoQuestion->toPlainText(), QStringLiteral("// code of 1"));
     QCOMPARE(f.AdvStringGrid1->gridRowCount(), 4);
-    QCOMPARE(f.AdvStringGrid1->cellText(1, 2), QStringLiteral("Title 2"));
+    QCOMPARE(f.AdvStringGrid1->cellText(2, 1), QStringLiteral("Title 2"));
     QCOMPARE(f.AdvStringGrid1->cellText(3, 3), QStringLiteral("Single Choice"));
 }
 
@@ -204,13 +219,13 @@ void TestAttempt::reviewByTabDoesNotSave()
     clickTab(f.RzPageControl1, 1);
     QCOMPARE(f.RzPageControl1->currentIndex(), 1);
     QCOMPARE(f.lblAnsweredQuestions->text(), QStringLiteral("0"));
-    QVERIFY(!f.AdvStringGrid1->checkBoxState(2, 1));
+    QVERIFY(!f.AdvStringGrid1->checkBoxState(1, 2));
     QTest::mouseClick(f.RzBitBtn2, Qt::LeftButton);   // Continue Test
     QCOMPARE(f.RzPageControl1->currentIndex(), 0);
     QVERIFY(option(f, 1)->isChecked());
     QTest::mouseClick(f.RzBitBtn3, Qt::LeftButton);   // Review saves first
     QCOMPARE(f.lblAnsweredQuestions->text(), QStringLiteral("1"));
-    QVERIFY(f.AdvStringGrid1->checkBoxState(2, 1));
+    QVERIFY(f.AdvStringGrid1->checkBoxState(1, 2));
     f.CloseAllowed = true;
     f.close();
 }
@@ -222,8 +237,8 @@ void TestAttempt::reviewPageInQuestionMode()
     TForm2 &f = ui.question();
     option(f, 2)->setChecked(true);
     f.RzBitBtn3Click();
-    QCOMPARE(f.AdvStringGrid1->cellText(2, 0), QStringLiteral("Attempted"));
-    QVERIFY(f.AdvStringGrid1->checkBoxState(2, 1));
+    QCOMPARE(f.AdvStringGrid1->cellText(0, 2), QStringLiteral("Attempted"));
+    QVERIFY(f.AdvStringGrid1->checkBoxState(1, 2));
     QVERIFY(!f.AdvStringGrid1->checkBoxState(2, 2));
     QCOMPARE(f.lblTestName->text(), QStringLiteral("Iterators"));
     QCOMPARE(f.lblTotalQuestions->text(), QStringLiteral("3"));
@@ -245,10 +260,10 @@ void TestAttempt::reviewPageAfterEndTesting()
     option(f, 1)->setChecked(true);   // chosen right before End testing: it counts
     f.RzBitBtn1Click();
     QCOMPARE(f.RzPageControl1->currentIndex(), 1);
-    QCOMPARE(f.AdvStringGrid1->cellText(2, 0), QStringLiteral("Answered Correct"));
-    QVERIFY(f.AdvStringGrid1->checkBoxState(2, 1));
+    QCOMPARE(f.AdvStringGrid1->cellText(0, 2), QStringLiteral("Answered Correct"));
+    QVERIFY(f.AdvStringGrid1->checkBoxState(1, 2));
     QVERIFY(!f.AdvStringGrid1->checkBoxState(2, 2));
-    QVERIFY(f.AdvStringGrid1->checkBoxState(2, 3));
+    QVERIFY(f.AdvStringGrid1->checkBoxState(3, 2));
     QCOMPARE(f.lblAnsweredQuestions->text(), QStringLiteral("3"));
     QCOMPARE(f.lblRightAnsweredQuestions->text(), QStringLiteral("2"));
     QCOMPARE(f.lblStatusPercent->text(), QStringLiteral("66% (need 80%)"));
@@ -308,12 +323,12 @@ void TestAttempt::sortThenDoubleClick()
     ReviewGrid *grid = f.AdvStringGrid1;
     grid->sortByColumn(1);   // the first click on Title sorts descending: c, b, a
     QCOMPARE(grid->cellText(1, 1), QStringLiteral("c"));
-    QCOMPARE(grid->cellText(0, 1), QStringLiteral("2"));
+    QCOMPARE(grid->cellText(1, 0), QStringLiteral("2"));
     f.RzPageControl1->setActivePageIndex(0);
     f.RzPageControl1->setActivePageIndex(1);   // re-entry: marks follow the numbers, not the rows
-    QVERIFY(!grid->checkBoxState(2, 1));
+    QVERIFY(!grid->checkBoxState(1, 2));
     QVERIFY(grid->checkBoxState(2, 2));      // row 2 holds position 1
-    QCOMPARE(grid->cellText(0, 2), QStringLiteral("1"));
+    QCOMPARE(grid->cellText(2, 0), QStringLiteral("1"));
 
     f.AdvStringGrid1DblClickCell(3, 1);         // row 3 holds position 3 ("a")
     QCOMPARE(f.CurrentQuestion, 3);
@@ -360,9 +375,9 @@ void TestAttempt::missingQuestionKeepsPositions()
     ui.start(1);
     TForm2 &f = ui.question();
     QCOMPARE(f.AdvStringGrid1->gridRowCount(), 4);
-    QVERIFY(f.AdvStringGrid1->cellText(1, 2).contains(QStringLiteral("99")));
-    QCOMPARE(f.AdvStringGrid1->cellText(0, 3), QStringLiteral("3"));
-    QCOMPARE(f.AdvStringGrid1->cellText(1, 3), QStringLiteral("Title 2"));
+    QVERIFY(f.AdvStringGrid1->cellText(2, 1).contains(QStringLiteral("99")));
+    QCOMPARE(f.AdvStringGrid1->cellText(3, 0), QStringLiteral("3"));
+    QCOMPARE(f.AdvStringGrid1->cellText(3, 1), QStringLiteral("Title 2"));
 
     option(f, 1)->setChecked(true);
     f.btnNextClick();
@@ -423,7 +438,7 @@ void TestAttempt::resizeKeepsAnchors()
     QCOMPARE(f.RzBitBtn1->geometry().right(), f.RzPanel1->width() - 1 - 5);
     QCOMPARE(f.RzBitBtn3->geometry().right(), f.RzPanel1->width() - 1 - 118);
     QCOMPARE(f.RzURLLabel1->geometry().right(), f.RzPanel1->width() - 1 - 9);
-    QCOMPARE(f.RzURLLabel2->geometry().right(), f.RzPanel1->width() - 1 - 181);
+    QCOMPARE(f.RzURLLabel1->x() - f.RzURLLabel2->geometry().right() - 1, 7);
     QCOMPARE(f.memoQuestion->height(), memoHeight + 100);
     f.RzPageControl1->setActivePageIndex(1);
     QTRY_COMPARE(f.AdvStringGrid1->width(), gridWidth + 200);
@@ -458,6 +473,209 @@ void TestAttempt::keyboardCommands()
 
     QTest::keyClick(&f, Qt::Key_C, Qt::AltModifier);   // Close
     QVERIFY(!f.isVisible());
+}
+
+void TestAttempt::enterNeverEndsTheAttempt_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    const QStringList targets{"jump box", "code viewer", "option", "number box", "review grid"};
+    for (const QString &t : targets) {
+        QTest::newRow(qPrintable(t + " Return")) << t << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow(qPrintable(t + " keypad Enter")) << t << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+}
+
+void TestAttempt::enterNeverEndsTheAttempt()
+{
+    QFETCH(QString, target);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QVector<FixtureQuestion> questions = rightWrongQuestions(3);
+    questions[0].answers = QStringLiteral("# right<%RA%>\n# count <%ENL=3%>");
+    UiHarness ui(oneTestBank(questions));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+
+    QWidget *w = nullptr;
+    if (target == QLatin1String("jump box")) {
+        w = f.RzSpinner1;
+    } else if (target == QLatin1String("code viewer")) {
+        w = f.memoQuestion;
+    } else if (target == QLatin1String("option")) {
+        w = option(f, 1);
+    } else if (target == QLatin1String("number box")) {
+        w = f.strhComp.object(1).value<TAnswer>().Spinner;
+    } else {
+        QTest::mouseClick(f.RzBitBtn3, Qt::LeftButton);   // Review, still in question mode
+        w = f.AdvStringGrid1;
+    }
+    QVERIFY(w);
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(f.TestInProgress);
+    QVERIFY(!f.RzBitBtn1->isHidden());
+    QVERIFY(f.isVisible());
+    f.CloseAllowed = true;
+    f.close();
+}
+
+void TestAttempt::enterInJumpBoxJumps()
+{
+    UiHarness ui(oneTestBank(rightWrongQuestions(4)));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    option(f, 1)->setChecked(true);
+    f.RzSpinner1->setFocus();
+    QTest::keyClick(f.RzSpinner1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(f.RzSpinner1, QStringLiteral("3"));
+    QTest::keyClick(f.RzSpinner1, Qt::Key_Return);
+    QCOMPARE(f.CurrentQuestion, 3);
+    QCOMPARE(f.stateAt(1), QStringLiteral("11;1;0"));   // saved first, as the button does
+    QCOMPARE(f.RzPageControl1->tabText(0), QStringLiteral("Question 3 of 4"));
+    QTest::keyClick(f.RzSpinner1, Qt::Key_Down);
+    QTest::keyClick(f.RzSpinner1, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(f.CurrentQuestion, 2);
+    QVERIFY(f.TestInProgress);
+    f.CloseAllowed = true;
+    f.close();
+}
+
+void TestAttempt::enterOnFocusedButtonPressesIt()
+{
+    UiHarness ui(oneTestBank(rightWrongQuestions(3)));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.btnNext->setFocus();
+    QTest::keyClick(f.btnNext, Qt::Key_Return);
+    QCOMPARE(f.CurrentQuestion, 2);
+    QTest::keyClick(f.btnNext, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(f.CurrentQuestion, 3);
+    QVERIFY(f.TestInProgress);
+    f.RzBitBtn1->setFocus();
+    QTest::keyClick(f.RzBitBtn1, Qt::Key_Return);   // End testing, chosen on purpose
+    QVERIFY(!f.TestInProgress);
+    f.CloseAllowed = true;
+    f.close();
+}
+
+void TestAttempt::noButtonIsADefaultButton()
+{
+    UiHarness ui(oneTestBank(rightWrongQuestions(2)));
+    ui.start(1);
+    ui.question().show();
+    ui.main().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ui.question()));
+    for (QWidget *window : {static_cast<QWidget *>(&ui.main()), static_cast<QWidget *>(&ui.question())}) {
+        const auto buttons = window->findChildren<QPushButton *>();
+        QVERIFY(!buttons.isEmpty());
+        for (QPushButton *b : buttons) {
+            QVERIFY2(!b->isDefault(), qPrintable(b->objectName()));
+            QVERIFY2(!b->autoDefault(), qPrintable(b->objectName()));
+        }
+    }
+    ui.question().CloseAllowed = true;
+    ui.question().close();
+}
+
+void TestAttempt::unreadableQuestionReportedOnce_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::newRow("first question") << 1;
+    QTest::newRow("second question") << 2;
+}
+
+void TestAttempt::unreadableQuestionReportedOnce()
+{
+    QFETCH(int, position);
+    QVector<FixtureQuestion> questions = rightWrongQuestions(3);
+    questions[position - 1].qType = QStringLiteral("single");
+    UiHarness ui(oneTestBank(questions));
+    ui.main().show();
+    TForm2 *form = &ui.question();
+    QTimer::singleShot(0, form, [form] {   // should the attempt start after all, its window is closed again
+        form->CloseAllowed = true;
+        form->close();
+    });
+    ui.main().RzGroup1->items().first()->click();
+    QVERIFY(!ui.question().isVisible());
+    QCOMPARE(ui.errors.size(), 1);
+    QVERIFY2(ui.errors.first().contains(QStringLiteral("qType")), qPrintable(ui.errors.first()));
+}
+
+void TestAttempt::negativeQuestionIdListed()
+{
+    FixtureQuestion negative = rightWrong(-5, QStringLiteral("Below zero"));
+    negative.qType = 1;
+    UiHarness ui(oneTestBank({rightWrong(1), negative}));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    QCOMPARE(f.AdvStringGrid1->gridRowCount(), 3);
+    QCOMPARE(f.AdvStringGrid1->cellText(2, 0), QStringLiteral("2"));
+    QCOMPARE(f.AdvStringGrid1->cellText(2, 1), QStringLiteral("Below zero"));
+    QCOMPARE(f.AdvStringGrid1->cellText(2, 3), QStringLiteral("Multiple Choice"));
+    QVERIFY(f.AdvStringGrid1->hasCheckBox(2, 2));
+    QVERIFY(ui.errors.isEmpty());
+}
+
+void TestAttempt::captionShowsTheNameAsItIs()
+{
+    UiHarness ui(oneTestBank(rightWrongQuestions(1)));
+    const QString name = QStringLiteral("Generics [*] and [*][*] more");
+    ui.start(1, name);
+    TForm2 &f = ui.question();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QCOMPARE(f.windowHandle()->title(), name);
+    f.RzBitBtn3Click();
+    QCOMPARE(f.lblTestName->text(), name);
+    f.setWindowTitle(QStringLiteral("[*]"));   // a new name while shown
+    QCOMPARE(f.windowHandle()->title(), QStringLiteral("[*]"));
+    f.CloseAllowed = true;
+    f.close();
+}
+
+void TestAttempt::reviewGridHasASelectedRow()
+{
+    UiHarness ui(oneTestBank(rightWrongQuestions(4)));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    ReviewGrid *grid = f.AdvStringGrid1;
+    const auto selectedRows = [grid] {
+        QList<int> rows;
+        for (const QModelIndex &index : grid->selectionModel()->selectedRows())
+            rows << index.row();
+        return rows;
+    };
+    QTest::mouseClick(f.RzBitBtn3, Qt::LeftButton);
+    QCOMPARE(grid->currentRow(), 0);
+    QCOMPARE(selectedRows(), QList<int>{0});
+
+    // The row the learner chose stays chosen when the page is entered again.
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Down);
+    QCOMPARE(selectedRows(), QList<int>{2});
+    QTest::mouseClick(f.RzBitBtn2, Qt::LeftButton);   // Continue Test
+    QTest::mouseClick(f.RzBitBtn3, Qt::LeftButton);
+    QCOMPARE(grid->currentRow(), 2);
+    QCOMPARE(selectedRows(), QList<int>{2});
+
+    // A new attempt starts again on the first row.
+    f.RzBitBtn1Click();
+    f.RzBitBtn5Click();
+    ui.start(1);
+    f.RzBitBtn3Click();
+    QCOMPARE(selectedRows(), QList<int>{0});
 }
 
 QTEST_MAIN(TestAttempt)

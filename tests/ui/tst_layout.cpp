@@ -9,10 +9,14 @@
 #include "NumberBox.h"
 #include "PageControl.h"
 #include "ReviewGrid.h"
+#include "OptionRadioButton.h"
 #include "SizePanel.h"
+#include "TAnswer.h"
+#include "WinColor.h"
 
 #include <QAccessible>
 #include <QLabel>
+#include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
 
@@ -26,6 +30,9 @@ private slots:
     void questionPageStack();
     void attemptStartedOnShownWindowKeepsItShown();
     void everyFocusableControlHasAName();
+    void windowFontReachesEveryControl();
+    void pageControlGeometry();
+    void questionBarColourAndLinkGap();
 };
 
 void TestLayout::controls_data()
@@ -78,8 +85,13 @@ void TestLayout::controls()
     if (!geometry.isNull())
         QCOMPARE(w->geometry(), geometry);
     if (name.startsWith(QLatin1String("RzURLLabel"))) {
-        // The link labels keep their right edge and are wide enough for their caption.
-        QCOMPARE(bar->width() - 1 - w->geometry().right(), name.endsWith(QLatin1Char('1')) ? 9 : 181);
+        // The feedback link keeps its right edge, the explanation link stands 7 pixels left
+        // of it (181 from the right edge where the font is the one the bar was laid out
+        // with); both are wide enough for their caption.
+        if (name.endsWith(QLatin1Char('1')))
+            QCOMPARE(bar->width() - 1 - w->geometry().right(), 9);
+        else
+            QCOMPARE(bar->findChild<QWidget *>(QStringLiteral("RzURLLabel1"))->x() - w->geometry().right() - 1, 7);
         QVERIFY(w->width() >= w->fontMetrics().horizontalAdvance(caption));
     }
     QCOMPARE(!w->isHidden(), visible);
@@ -108,7 +120,7 @@ void TestLayout::windowAsCreated()
     const QStringList headings{QStringLiteral("Question \u2116"), QStringLiteral("Title"),
                                QStringLiteral("Answered Correct"), QStringLiteral("Question Type")};
     for (int c = 0; c < 4; ++c)
-        QCOMPARE(f.AdvStringGrid1->cellText(c, 0), headings[c]);
+        QCOMPARE(f.AdvStringGrid1->cellText(0, c), headings[c]);
     QCOMPARE(f.AdvStringGrid1->columnWidth(0), 76);
     QCOMPARE(f.AdvStringGrid1->columnWidth(2), 113);
     QCOMPARE(f.AdvStringGrid1->columnWidth(3), 198);
@@ -185,6 +197,77 @@ void TestLayout::everyFocusableControlHasAName()
     }
     ui.question().CloseAllowed = true;
     ui.question().close();
+}
+
+void TestLayout::windowFontReachesEveryControl()
+{
+    FixtureQuestion q;
+    q.id = 1;
+    q.answers = QStringLiteral("# first<%RA%>\n# second <%ENL=3%>");
+    UiHarness ui(oneTestBank({q}));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    const QFontInfo window(f.font());
+    QCOMPARE(window.pixelSize(), 11);
+    const TAnswer second = f.strhComp.object(1).value<TAnswer>();
+    QVERIFY(second.Radio && second.Spinner);
+    const QList<QWidget *> controls{f.strhComp.object(0).value<TAnswer>().Radio.data(),
+                                    static_cast<QWidget *>(second.Spinner.data()),
+                                    f.RzSpinner1, f.pnlAnswers, f.tshQuestion, f.tshReview};
+    for (QWidget *w : controls) {
+        const QFontInfo shown(w->font());
+        QVERIFY2(shown.family() == window.family(), qPrintable(w->metaObject()->className() + QStringLiteral(": ") + shown.family()));
+        QCOMPARE(shown.pixelSize(), 11);
+    }
+    f.CloseAllowed = true;
+    f.close();
+}
+
+void TestLayout::pageControlGeometry()
+{
+    UiHarness ui(FixtureBank{});
+    TForm2 &f = ui.question();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QCOMPARE(f.size(), QSize(914, 590));
+    QCOMPARE(f.RzPageControl1->geometry(), QRect(0, 0, 914, 590));
+    QCOMPARE(f.RzPageControl1->tabBar()->height(), 19);
+    QCOMPARE(f.tshQuestion->size(), QSize(910, 567));
+    QCOMPARE(f.RzPanel1->geometry(), QRect(0, 517, 910, 50));
+    QCOMPARE(f.RzBitBtn1->x(), 792);
+    QCOMPARE(f.btnClose->x(), 792);
+    QCOMPARE(f.RzBitBtn3->x(), 671);
+    f.RzPageControl1->setActivePageIndex(1);
+    QTRY_COMPARE(f.tshReview->size(), QSize(910, 567));
+    QCOMPARE(f.RzPanel4->geometry(), QRect(0, 535, 910, 32));
+    QCOMPARE(f.RzBitBtn5->x(), 769);
+    f.resize(1114, 690);
+    QTRY_COMPARE(f.tshReview->size(), QSize(1110, 667));
+    QCOMPARE(f.RzBitBtn5->x(), 969);
+    f.RzPageControl1->setActivePageIndex(0);
+    QTRY_COMPARE(f.RzBitBtn1->x(), 992);
+    f.CloseAllowed = true;
+    f.close();
+}
+
+void TestLayout::questionBarColourAndLinkGap()
+{
+    UiHarness ui(FixtureBank{});
+    TForm2 &f = ui.question();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    // An empty spot of the button bar, below the buttons and left of the links.
+    const QImage bar = f.tshQuestion->grab(f.RzPanel1->geometry()).toImage();
+    QCOMPARE(bar.pixelColor(300, 40), f.palette().color(QPalette::Button));
+    QVERIFY(bar.pixelColor(300, 40) != winColor(0xF5F6F7));
+    // The two links stand 7 pixels apart, also where the font makes them wider.
+    QCOMPARE(f.RzURLLabel1->x() - (f.RzURLLabel2->geometry().right() + 1), 7);
+    for (const LinkLabel *link : {f.RzURLLabel1, f.RzURLLabel2})
+        QVERIFY(link->width() >= link->fontMetrics().horizontalAdvance(link->text()));
+    f.CloseAllowed = true;
+    f.close();
 }
 
 QTEST_MAIN(TestLayout)

@@ -85,6 +85,7 @@ private slots:
     void wholeAttemptFromCatalogueToClose();
     void secondAttemptStartsFresh();
     void testWithoutQuestionsIsNotStarted();
+    void keyboardCycle();
     void questionWindowMadeOnceAfterFirstPaint();
     void clickBeforeTheLoopRunsStillStartsTheTest();
 };
@@ -246,6 +247,77 @@ void TestMainWindow::testWithoutQuestionsIsNotStarted()
     QCOMPARE(ui.errors.size(), 1);
     QVERIFY2(ui.errors.first().contains(QStringLiteral("no questions")), qPrintable(ui.errors.first()));
     QVERIFY(ui.main().isEnabled());
+}
+
+void TestMainWindow::keyboardCycle()
+{
+    FixtureBank bank = oneTestBank({simpleQuestion(3)});
+    bank.tests = {{1, QStringLiteral("A")}, {2, QStringLiteral("B")}, {3, QStringLiteral("C")}};
+    bank.links = {{1, 3}, {2, 3}, {3, 3}};
+    UiHarness ui(bank);
+    TForm1 &f = ui.main();
+    const auto items = f.RzGroup1->items();
+    QCOMPARE(items.size(), 3);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    const auto focused = [] { return QApplication::focusWidget(); };
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(focused(), key, modifiers);
+    };
+
+    // Start-up: the first item has the focus, and shows it.
+    QCOMPARE(focused(), items[0]);
+    const QImage withFocus = items[0]->grab().toImage();
+
+    // The arrows move between the items and start nothing.
+    press(Qt::Key_Down);
+    QCOMPARE(focused(), items[1]);
+    QVERIFY(items[0]->grab().toImage() != withFocus);
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    QCOMPARE(focused(), items[2]);
+    press(Qt::Key_Up);
+    QCOMPARE(focused(), items[1]);
+    QVERIFY(!ui.question().isVisible());
+
+    // Tab: catalogue, Exit, feedback link, and back to the item last focused.
+    press(Qt::Key_Tab);
+    QCOMPARE(focused(), f.RzBitBtn1);
+    press(Qt::Key_Tab);
+    QCOMPARE(focused(), f.RzURLLabel1);
+    press(Qt::Key_Tab);
+    QCOMPARE(focused(), items[1]);
+    press(Qt::Key_Backtab);
+    QCOMPARE(focused(), f.RzURLLabel1);
+    press(Qt::Key_Backtab);
+    QCOMPARE(focused(), f.RzBitBtn1);
+    press(Qt::Key_Backtab);
+    QCOMPARE(focused(), items[1]);
+
+    // Enter starts the focused test, and so does Space.
+    QStringList started;
+    const auto runOnce = [&] {
+        whenModal([&](TForm2 &form) {
+            started << form.windowTitle();
+            form.RzBitBtn1Click();
+            form.RzBitBtn5Click();
+        });
+    };
+    runOnce();
+    press(Qt::Key_Return);
+    QCOMPARE(started, QStringList{QStringLiteral("B")});
+    f.activateWindow();   // the offscreen platform hands no activation back by itself
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QCOMPARE(focused(), items[1]);
+
+    // Once a test has run its item is selected: the arrows still only move.
+    press(Qt::Key_Down);
+    QCOMPARE(focused(), items[2]);
+    QCOMPARE(started.size(), 1);
+    runOnce();
+    press(Qt::Key_Space);
+    QCOMPARE(started, (QStringList{QStringLiteral("B"), QStringLiteral("C")}));
+    QVERIFY2(ui.errors.isEmpty(), qPrintable(ui.errors.join('\n')));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -35,10 +35,10 @@ void fill(ReviewGrid &grid, const Rows &rows)
     grid.setGridRowCount(rows.size() + 1);
     for (int i = 0; i < rows.size(); ++i) {
         const QStringList cells = rows[i].split('|');
-        grid.setCellText(0, i + 1, cells[0]);
-        grid.setCellText(1, i + 1, cells[1]);
-        grid.addCheckBox(2, i + 1, cells[2] == "1");
-        grid.setCellText(3, i + 1, cells[3]);
+        grid.setCellText(i + 1, 0, cells[0]);
+        grid.setCellText(i + 1, 1, cells[1]);
+        grid.addCheckBox(i + 1, 2, cells[2] == "1");
+        grid.setCellText(i + 1, 3, cells[3]);
     }
 }
 
@@ -46,8 +46,8 @@ Rows read(const ReviewGrid &grid)
 {
     Rows rows;
     for (int r = 1; r < grid.gridRowCount(); ++r) {
-        rows << QStringList{grid.cellText(0, r), grid.cellText(1, r),
-                            grid.checkBoxState(2, r) ? "1" : "0", grid.cellText(3, r)}.join('|');
+        rows << QStringList{grid.cellText(r, 0), grid.cellText(r, 1),
+                            grid.checkBoxState(r, 2) ? "1" : "0", grid.cellText(r, 3)}.join('|');
     }
     return rows;
 }
@@ -84,27 +84,27 @@ void TestReviewGrid::cellsAsTheProgramCountsThem()
     QCOMPARE(grid.gridRowCount(), 2);
     QCOMPARE(grid.rowCount(), 1);   // the heading is not a table row
 
-    grid.setCellText(0, 1, QStringLiteral("1"));
+    grid.setCellText(1, 0, QStringLiteral("1"));
     grid.setColumnHeading(2, QStringLiteral("Attempted"));
-    grid.setCellText(1, 0, QStringLiteral("Title"));
-    QCOMPARE(grid.cellText(2, 0), QStringLiteral("Attempted"));
+    grid.setCellText(0, 1, QStringLiteral("Title"));
+    QCOMPARE(grid.cellText(0, 2), QStringLiteral("Attempted"));
     QCOMPARE(grid.horizontalHeaderItem(1)->text(), QStringLiteral("Title"));
-    QCOMPARE(grid.cellText(0, 1), QStringLiteral("1"));
+    QCOMPARE(grid.cellText(1, 0), QStringLiteral("1"));
     QCOMPARE(grid.item(0, 0)->text(), QStringLiteral("1"));
-    QCOMPARE(grid.cellText(3, 1), QString());   // never written
+    QCOMPARE(grid.cellText(1, 3), QString());   // never written
 
     grid.addRow();
     QCOMPARE(grid.gridRowCount(), 3);
-    QCOMPARE(grid.cellText(0, 2), QString());   // appended empty
-    grid.setCellText(3, 2, QStringLiteral("Multiple Choice"));
-    QCOMPARE(grid.cellText(3, 2), QStringLiteral("Multiple Choice"));
+    QCOMPARE(grid.cellText(2, 0), QString());   // appended empty
+    grid.setCellText(2, 3, QStringLiteral("Multiple Choice"));
+    QCOMPARE(grid.cellText(2, 3), QStringLiteral("Multiple Choice"));
 
     // Going back to two rows keeps the first data row; the grid never drops the heading.
     grid.setGridRowCount(2);
-    QCOMPARE(grid.cellText(0, 1), QStringLiteral("1"));
+    QCOMPARE(grid.cellText(1, 0), QStringLiteral("1"));
     grid.setGridRowCount(0);
     QCOMPARE(grid.gridRowCount(), 1);
-    QCOMPARE(grid.cellText(2, 0), QStringLiteral("Attempted"));
+    QCOMPARE(grid.cellText(0, 2), QStringLiteral("Attempted"));
 
     // Cells hold no editable or user-checkable item.
     grid.setGridRowCount(2);
@@ -131,12 +131,12 @@ void TestReviewGrid::outsideCellsAreErrors()
     grid.setGridRowCount(3);
     const QString where = QStringLiteral("column %1, row %2").arg(col).arg(row);
     try {
-        grid.cellText(col, row);
+        grid.cellText(row, col);
         QFAIL("reading outside the grid went through");
     } catch (const KelvoError &e) {
         QVERIFY2(e.message().contains(where), qPrintable(e.message()));
     }
-    QVERIFY_THROWS_EXCEPTION(KelvoError, grid.setCellText(col, row, QStringLiteral("x")));
+    QVERIFY_THROWS_EXCEPTION(KelvoError, grid.setCellText(row, col, QStringLiteral("x")));
     QCOMPARE(grid.gridRowCount(), 3);
 }
 
@@ -144,27 +144,27 @@ void TestReviewGrid::checkBoxes()
 {
     ReviewGrid grid;
     grid.setGridRowCount(3);
-    grid.addCheckBox(2, 1, false);
-    QVERIFY(grid.hasCheckBox(2, 1));
-    QVERIFY(!grid.checkBoxState(2, 1));
-    grid.setCheckBoxState(2, 1, true);
-    QVERIFY(grid.checkBoxState(2, 1));
-    QCOMPARE(grid.cellText(2, 1), QString());   // a picture, no text
+    grid.addCheckBox(1, 2, false);
+    QVERIFY(grid.hasCheckBox(1, 2));
+    QVERIFY(!grid.checkBoxState(1, 2));
+    grid.setCheckBoxState(1, 2, true);
+    QVERIFY(grid.checkBoxState(1, 2));
+    QCOMPARE(grid.cellText(1, 2), QString());   // a picture, no text
 
     // A cell without a check box is left alone.
-    grid.setCellText(1, 2, QStringLiteral("Title"));
-    grid.setCheckBoxState(1, 2, true);
-    QVERIFY(!grid.hasCheckBox(1, 2));
-    QVERIFY(!grid.checkBoxState(1, 2));
-    QCOMPARE(grid.cellText(1, 2), QStringLiteral("Title"));
-    QVERIFY(!grid.hasCheckBox(2, 0));
+    grid.setCellText(2, 1, QStringLiteral("Title"));
+    grid.setCheckBoxState(2, 1, true);
+    QVERIFY(!grid.hasCheckBox(2, 1));
+    QVERIFY(!grid.checkBoxState(2, 1));
+    QCOMPARE(grid.cellText(2, 1), QStringLiteral("Title"));
+    QVERIFY(!grid.hasCheckBox(0, 2));
 
     // Screen readers hear the state.
     const QModelIndex box = grid.model()->index(0, 2);
     QCOMPARE(box.data(Qt::AccessibleTextRole).toString(), QStringLiteral("yes"));
     grid.setCheckBoxAccessibleTexts(QStringLiteral("Answered"), QStringLiteral("Not answered"));
     QCOMPARE(box.data(Qt::AccessibleTextRole).toString(), QStringLiteral("Answered"));
-    grid.setCheckBoxState(2, 1, false);
+    grid.setCheckBoxState(1, 2, false);
     QCOMPARE(box.data(Qt::AccessibleTextRole).toString(), QStringLiteral("Not answered"));
 }
 
@@ -341,7 +341,7 @@ void TestReviewGrid::doubleClickRows()
     QList<QPair<int, int>> clicked;
     QList<QPair<int, int>> editorAsked;
     grid.onDblClickCell = [&](int r, int c) { clicked << qMakePair(r, c); };
-    grid.onGetEditorType = [&](int c, int r, ReviewGrid::EditorKind &kind) {
+    grid.onGetEditorType = [&](int r, int c, ReviewGrid::EditorKind &kind) {
         editorAsked << qMakePair(c, r);
         if (c == 2)
             kind = ReviewGrid::EditorKind::CheckBox;

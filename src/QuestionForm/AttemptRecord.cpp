@@ -1,8 +1,0 @@
-#include "AttemptRecord.h"
-
-#include "StrictInt.h"
-
-int AttemptRecord::questionIdAt(int position) const
-{
-    return strToIntStrict(listQuestions.get(position - 1));
-}
