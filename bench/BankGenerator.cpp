@@ -138,6 +138,7 @@ bool writeBenchBank(const QString &path, const BenchBankLayout &layout, QString 
         addTest(layout.largeTestId, QStringLiteral("Five thousand questions"), layout.largeTestSize, 20, 4);
         addTest(layout.heavyTestId, QStringLiteral("Long code, many options"), layout.heavyTestSize, 1000, 20);
         addTest(layout.smallTestId, QStringLiteral("Twenty questions"), layout.smallTestSize, 20, 4);
+        addTest(layout.clickTestId, QStringLiteral("Fourteen questions"), layout.clickTestSize, 20, 4);
         writer.commit();
     } catch (const KelvoError &e) {
         if (error)

@@ -22,6 +22,8 @@ struct BenchBankLayout
     int heavyTestSize = 210;
     int smallTestId = 3;      // 20 ordinary questions: the small attempt
     int smallTestSize = 20;
+    int clickTestId = 4;      // 14 ordinary questions: a catalogue click, as on the sample bank
+    int clickTestSize = 14;
 };
 
 // Writes the bank to `path` (replacing a file there). Returns false and fills `error` on failure.

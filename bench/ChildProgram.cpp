@@ -32,6 +32,8 @@ ChildRun runChildProgram(const QString &program, const QStringList &arguments, i
             if (line == "first-paint" && !painted) {
                 run.firstPaintMs = double(clock.nsecsElapsed()) / 1e6;
                 painted = true;
+            } else if (line.startsWith("click-ms ")) {
+                run.clickMs.append(line.mid(9).toDouble());
             } else if (line.startsWith("rss-kib ")) {
                 run.residentKiB = line.mid(8).toLong();
             }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +11,7 @@ struct ChildRun
     bool ok = false;
     double firstPaintMs = 0;
     long residentKiB = -1;
+    QList<double> clickMs;    // the "click-ms" lines, in order
     QString error;            // why the run failed
 };
 

@@ -1,6 +1,6 @@
 // kelvo-bench: measures the program against its own references in one run and prints one
 // table. Runs offscreen (it sets QT_QPA_PLATFORM=offscreen for itself and its children).
-//   kelvo-bench [--only startup,memory,starttest,next,review,tokenizer]   a subset of the rows
+//   kelvo-bench [--only startup,memory,click,starttest,next,review,tokenizer]   a subset of the rows
 //   kelvo-bench --write-bank FILE                                        writes the bank only
 // Exit status 0 when every figure holds its target, 1 when one misses, 2 when a
 // measurement could not be made.
@@ -26,6 +26,8 @@ namespace {
 
 constexpr int kStartupRuns = 11;
 constexpr int kMoves = 200;
+constexpr int kClickProcesses = 7;
+constexpr int kClicksPerProcess = 6;
 constexpr double kMiB = 1024.0;
 
 void say(const QString &line)
@@ -48,25 +50,27 @@ struct StartupFigures
 {
     Samples program;
     Samples emptyWindow;
+    Samples textWindow;
     Samples emptyResidentKiB;
-    Samples mainWindowOnly;   // for comparison: start-up without the question window
 };
 
-// Both child programs, alternately; one unmeasured run each first fills the page cache.
+// The three programs in the same order every round; one unmeasured round first fills the
+// page cache.
 std::optional<StartupFigures> measureStartup(Run &run)
 {
     const QString program = run.binDir + QStringLiteral("/kelvo-bench-startup");
     const QString empty = run.binDir + QStringLiteral("/kelvo-bench-empty-window");
+    const QString text = run.binDir + QStringLiteral("/kelvo-bench-text-window");
     if (!QFileInfo::exists(run.binDir + QStringLiteral("/db.abs"))) {
         run.problems << QStringLiteral("the sample bank %1/db.abs is missing: build the sample_bank target").arg(run.binDir);
         return std::nullopt;
     }
-    say(QStringLiteral("start-up: %1 runs of each program...").arg(kStartupRuns));
+    say(QStringLiteral("start-up: %1 rounds of the three programs...").arg(kStartupRuns));
     StartupFigures figures;
     for (int i = -1; i < kStartupRuns; ++i) {
         const ChildRun a = runChildProgram(empty, {}, 30000);
-        const ChildRun b = runChildProgram(program, {}, 30000);
-        const ChildRun c = runChildProgram(program, {QStringLiteral("--main-window-only")}, 30000);
+        const ChildRun b = runChildProgram(text, {}, 30000);
+        const ChildRun c = runChildProgram(program, {}, 30000);
         for (const ChildRun *child : {&a, &b, &c})
             if (!child->ok) {
                 run.problems << child->error;
@@ -76,23 +80,56 @@ std::optional<StartupFigures> measureStartup(Run &run)
             continue;
         figures.emptyWindow.add(a.firstPaintMs);
         figures.emptyResidentKiB.add(double(a.residentKiB));
-        figures.program.add(b.firstPaintMs);
-        figures.mainWindowOnly.add(c.firstPaintMs);
+        figures.textWindow.add(b.firstPaintMs);
+        figures.program.add(c.firstPaintMs);
     }
     return figures;
 }
 
 void startupRow(Run &run, const StartupFigures &startup)
 {
-    const double ratio = startup.program.median() / startup.emptyWindow.median();
-    run.table.add({QStringLiteral("Start-up to first paint (median of %1)").arg(kStartupRuns),
+    const double ratio = startup.program.median() / startup.textWindow.median();
+    run.table.add({QStringLiteral("Start-up to the main window's first paint (median of %1)").arg(kStartupRuns),
                    formatMs(startup.program.median()),
-                   QStringLiteral("empty Qt window %1").arg(formatMs(startup.emptyWindow.median())),
-                   formatRatio(ratio), QStringLiteral("<= 1.5x"), ratio <= 1.5});
-    run.notes << QStringLiteral("For comparison (no target): the main window alone, without the question window that "
-                                "start-up creates before the event loop, paints after %1 (%2 the empty window).")
-                     .arg(formatMs(startup.mainWindowOnly.median()),
-                          formatRatio(startup.mainWindowOnly.median() / startup.emptyWindow.median()));
+                   QStringLiteral("text window %1").arg(formatMs(startup.textWindow.median())), formatRatio(ratio),
+                   QStringLiteral("<= 1.15x"), ratio <= 1.15});
+    run.notes << QStringLiteral("For comparison (no target): the empty Qt window paints after %1; start-up is %2 that, "
+                                "the text window %3.")
+                     .arg(formatMs(startup.emptyWindow.median()),
+                          formatRatio(startup.program.median() / startup.emptyWindow.median()),
+                          formatRatio(startup.textWindow.median() / startup.emptyWindow.median()));
+}
+
+// A catalogue click to the question window's first frame, in fresh processes: the first
+// click after start-up, and the clicks after it in the same process.
+void clickRows(Run &run)
+{
+    say(QStringLiteral("catalogue clicks: %1 processes of %2 clicks...").arg(kClickProcesses).arg(kClicksPerProcess));
+    Samples first;
+    Samples later;
+    for (int i = 0; i < kClickProcesses; ++i) {
+        const ChildRun child = runChildProgram(run.binDir + QStringLiteral("/kelvo-bench-startup"),
+                                               {QStringLiteral("--bank-dir"), run.bankFolder, QStringLiteral("--clicks"),
+                                                QString::number(run.layout.clickTestId),
+                                                QString::number(kClicksPerProcess)},
+                                               60000);
+        if (!child.ok || child.clickMs.size() != kClicksPerProcess) {
+            run.problems << (child.ok ? QStringLiteral("the click run reported %1 clicks").arg(child.clickMs.size())
+                                      : child.error);
+            return;
+        }
+        first.add(child.clickMs.first());
+        for (int k = 1; k < child.clickMs.size(); ++k)
+            later.add(child.clickMs.at(k));
+    }
+    run.table.add({QStringLiteral("Catalogue click to the question window's first paint, 14 questions: first click "
+                                  "after start-up (median of %1)").arg(kClickProcesses),
+                   formatMs(first.median()), QStringLiteral("later clicks %1").arg(formatMs(later.median())),
+                   formatRatio(first.median() / later.median()), QStringLiteral("<= 16 ms"), first.median() <= 16});
+    run.table.add({QStringLiteral("Catalogue click to the question window's first paint, 14 questions: later clicks "
+                                  "(median of %1)").arg(later.count()),
+                   formatMs(later.median()), QStringLiteral("first click %1").arg(formatMs(first.median())),
+                   formatRatio(later.median() / first.median()), QStringLiteral("<= 16 ms"), later.median() <= 16});
 }
 
 // A whole 5,000-question attempt run to review mode in a child process.
@@ -209,7 +246,7 @@ int main(int argc, char *argv[])
     if (args.size() == 3 && args.at(1) == QLatin1String("--only"))
         only = args.at(2).split(QLatin1Char(','));
     else if (args.size() != 1) {
-        say(QStringLiteral("usage: kelvo-bench [--only startup,memory,starttest,next,review,tokenizer] | --write-bank FILE"));
+        say(QStringLiteral("usage: kelvo-bench [--only startup,memory,click,starttest,next,review,tokenizer] | --write-bank FILE"));
         return 2;
     }
     const auto selected = [&only](const char *row) { return only.isEmpty() || only.contains(QLatin1String(row)); };
@@ -241,6 +278,8 @@ int main(int argc, char *argv[])
         if (startup && selected("memory"))
             memoryRow(run, *startup);
     }
+    if (selected("click"))
+        clickRows(run);
     if (selected("starttest") || selected("next") || selected("review")) {
         WindowBench bench(run.bankFolder);
         if (selected("starttest"))

@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 
 TForm1 *Form1 = nullptr;
 
@@ -55,6 +56,9 @@ void TForm1::orderKeyboard()
 
 TForm1::~TForm1()
 {
+    if (Form2 == m_questionWindow.get())
+        Form2 = nullptr;
+    m_questionWindow.reset();
     // The bank is closed by FormClose; a window destroyed without closing still lets go of it.
     tblQuestions.close();
     tblTest.close();
@@ -87,9 +91,19 @@ void TForm1::FillTestList()
 
 void TForm1::RzGroup1Items1Click(GroupBarItem *Sender)
 {
-    Form2->setWindowTitle(Sender->caption());
-    Form2->StartTest(Sender->tag());
-    Form2->exec();
+    TForm2 &form2 = questionWindow();
+    form2.setWindowTitle(Sender->caption());
+    form2.StartTest(Sender->tag());
+    form2.exec();
+}
+
+TForm2 &TForm1::questionWindow()
+{
+    if (!Form2) {
+        m_questionWindow = std::make_unique<TForm2>(tblQuestions, qyrGetQuestions, this);
+        Form2 = m_questionWindow.get();
+    }
+    return *Form2;
 }
 
 void TForm1::RzBitBtn1Click()
@@ -109,6 +123,24 @@ void TForm1::closeEvent(QCloseEvent *event)
 {
     ErrorReporter::guard([this] { FormClose(); });
     event->accept();
+}
+
+void TForm1::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (!m_painted) {
+        m_painted = true;
+        // The first frame waits for nothing the catalogue does not need: the question window
+        // is made when the loop is next idle.
+        QTimer::singleShot(0, this, [this] {
+            ErrorReporter::guard([this] { questionWindow(); });
+            // A separate turn of the loop, so that a click that comes meanwhile is served first.
+            QTimer::singleShot(0, this, [this] {
+                if (Form2 && !Form2->isVisible())
+                    ErrorReporter::guard([] { Form2->prepareFirstShow(); });
+            });
+        });
+    }
 }
 
 void TForm1::showEvent(QShowEvent *event)

@@ -6,6 +6,7 @@
 #include "Form1Layout.h"
 
 #include <QWidget>
+#include <memory>
 
 class GroupBarItem;
 class TForm2;
@@ -27,6 +28,11 @@ public:
     void RzBitBtn1Click();
     void FormClose();
 
+    // The question window, created on first use unless one is set already: after the first
+    // paint, when the event loop is first idle, or by the first click in the catalogue if
+    // that comes sooner. Created once; hidden until a test starts.
+    TForm2 &questionWindow();
+
     BankDatabase ABSDatabase1;
     BankTable tblQuestions;
     BankTable tblTest;
@@ -35,11 +41,14 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void orderKeyboard();
     QString m_executableFilePath;
     bool m_centred = false;
+    bool m_painted = false;
+    std::unique_ptr<TForm2> m_questionWindow;   // last: goes before the bank it reads
 };
 
 // The program-wide main window, set by the program entry (and by tests).

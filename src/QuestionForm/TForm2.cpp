@@ -1,7 +1,10 @@
 #include "TForm2.h"
 
+#include "Fonts.h"
+
 #include "AutoSizePanel.h"
 #include "BitButton.h"
+#include "CodeViewer.h"
 #include "ErrorReporter.h"
 #include "NumberBox.h"
 #include "PageControl.h"
@@ -119,6 +122,14 @@ void TForm2::ensureLaidOut()
         return;
     m_laidOut = true;
     realizeLayout(this);
+}
+
+void TForm2::prepareFirstShow()
+{
+    ensureLaidOut();
+    ensurePolished();
+    warmGlyphCaches(*this);
+    CodeViewer::warmUpFaces();
 }
 
 void TForm2::showTitleAsIs()

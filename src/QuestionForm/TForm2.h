@@ -54,6 +54,10 @@ public:
     // "00" instead of grading an empty sheet.
     bool sheetUnusable() const { return m_sheetUnusable; }
 
+    // Work the first show would otherwise do while the learner waits: sizes, styles, fonts
+    // and glyphs. For idle time before the first attempt; changes nothing that is shown.
+    void prepareFirstShow();
+
 public slots:
     void done(int result) override;
 

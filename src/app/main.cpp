@@ -1,10 +1,9 @@
 // Program entry: the application object, the main window (which opens the bank and fills
-// the catalogue), the hidden question window, then the event loop until the main window
-// has closed.
+// the catalogue), then the event loop until the main window has closed. The main window
+// makes the hidden question window once its first frame is on the screen.
 #include "Fonts.h"
 #include "Glyphs.h"
 #include "TForm1.h"
-#include "TForm2.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -19,12 +18,8 @@ int main(int argc, char *argv[])
     // applicationFilePath() resolves links, so the bank is found beside the real program.
     TForm1 mainWindow(QCoreApplication::applicationFilePath());
     Form1 = &mainWindow;
-    TForm2 questionWindow(mainWindow.tblQuestions, mainWindow.qyrGetQuestions);
-    Form2 = &questionWindow;
-
     mainWindow.show();
     const int status = QApplication::exec();
-    Form2 = nullptr;
     Form1 = nullptr;
     return status;
 }

@@ -51,7 +51,11 @@ void Form1Layout::setupUi(QWidget *Form1)
     RzBitBtn1 = new BitButton(QStringLiteral("Exit"), Form1);
     RzBitBtn1->setObjectName(QStringLiteral("RzBitBtn1"));
     RzBitBtn1->setFixedHeight(25);
-    RzBitBtn1->setFont(pixelFont(QStringLiteral("Times New Roman"), 16, true));
+    // The caption is our own ASCII text: the face needs no fallback faces looked up for it,
+    // which the font system would otherwise do before the first frame.
+    QFont exitFont = pixelFont(QStringLiteral("Times New Roman"), 16, true);
+    exitFont.setStyleStrategy(QFont::NoFontMerging);
+    RzBitBtn1->setFont(exitFont);
     RzBitBtn1->setColors(winColor(0xF0F4F4), winColor(0xF48D6A), winColor(0x3CC7FF));
     RzBitBtn1->setGlyph(Glyphs::doorExit());
     layout->addWidget(RzBitBtn1);

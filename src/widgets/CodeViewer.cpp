@@ -6,6 +6,7 @@
 #include "LineNumberGutter.h"
 #include "WinColor.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QScopeGuard>
 #include <QTextBlock>
@@ -153,4 +154,33 @@ void CodeViewer::paintGutter(QPaintEvent *event)
         painter.drawText(line.rect.adjusted(kGutterLeft, 0, -kGutterRight, 0),
                          Qt::AlignRight | Qt::AlignTop, QString::number(line.number));
     }
+}
+
+void CodeViewer::warmUpFaces()
+{
+    const QString ascii = QStringLiteral(" !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"
+                                         "abcdefghijklmnopqrstuvwxyz{|}~");
+    const QStringList sample{
+        QStringLiteral("// ") + ascii,
+        QStringLiteral("#region ") + ascii,
+        QStringLiteral("abstract as base bool break byte case catch char checked class const continue decimal "
+                       "default delegate do double else enum event explicit extern false finally fixed float for "
+                       "foreach get goto if implicit in int interface internal is lock long namespace new null "
+                       "object operator out override params private protected public readonly ref return sbyte "
+                       "sealed set short sizeof stackalloc static string struct switch this throw true try typeof "
+                       "uint ulong unchecked unsafe ushort using value virtual void volatile where while yield"),
+        QStringLiteral("0123456789 0x0123456789ABCDEFabcdef 1.5e10 10L 10UL 1.5f 2.5m 3.5d"),
+        QStringLiteral("x ") + ascii,
+    };
+    // Glyphs are cached per fraction of a pixel along the line: shift every line by whole
+    // columns, whose widths are fractional, to meet each fraction.
+    QStringList lines;
+    for (int shift = 0; shift < 4; ++shift)
+        for (const QString &line : sample)
+            lines << QString(shift, QLatin1Char(' ')) + line;
+    CodeViewer scratch;
+    scratch.resize(4000, 2000);
+    scratch.setCode(lines.join(QLatin1Char('\n')));
+    QImage image(scratch.size(), QImage::Format_RGB32);
+    scratch.render(&image);
 }

@@ -29,6 +29,11 @@ public:
     };
     QList<GutterLine> gutterLines() const;
 
+    // Shows a sample of every kind of token, in every column phase, in a scratch viewer off
+    // the screen, so that the faces the colouring uses (bold, italic) are loaded and their
+    // glyphs rasterised before a real viewer first shows code.
+    static void warmUpFaces();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 

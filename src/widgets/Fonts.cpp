@@ -1,8 +1,13 @@
 #include "Fonts.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
+#include <QSet>
 #include <QStringList>
+#include <QWidget>
 
 namespace {
 
@@ -42,5 +47,38 @@ void installFontSubstitutions()
         }
         if (!found.isEmpty())
             QFont::insertSubstitutions(family, found);
+    }
+}
+
+void warmGlyphCaches(const QWidget &window)
+{
+    QList<QFont> fonts;
+    QSet<QString> seen;
+    const auto add = [&](const QFont &font) {
+        if (!seen.contains(font.key())) {
+            seen.insert(font.key());
+            fonts << font;
+        }
+    };
+    add(QApplication::font());   // what controls made later, under a style sheet, may fall back to
+    QList<const QWidget *> widgets{&window};
+    for (const QWidget *child : window.findChildren<QWidget *>())
+        widgets << child;
+    for (const QWidget *widget : widgets) {
+        add(widget->font());
+    }
+
+    QString ascii;
+    for (char c = ' '; c <= '~'; ++c)
+        ascii += QLatin1Char(c);
+    // The same raster engine and pixel format as a window's backing store.
+    QImage scratch(8, 8, QImage::Format_RGB32);
+    QPainter painter(&scratch);
+    for (const QFont &font : fonts) {
+        painter.setFont(font);
+        // Glyphs are cached per quarter-pixel position along the line: draw each at all four.
+        for (int quarter = 0; quarter < 4; ++quarter)
+            for (const QChar c : ascii)
+                painter.drawText(QPointF(quarter / 4.0, 4), QString(c));
     }
 }

@@ -4,7 +4,6 @@
 
 #include <QDesktopServices>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 #include <QUrl>
@@ -14,9 +13,8 @@ const QColor kVisited(0x80, 0x00, 0x80);   // purple
 }
 
 LinkLabel::LinkLabel(const QString &caption, QWidget *parent)
-    : QLabel(parent)
+    : QAbstractButton(parent)
 {
-    setTextFormat(Qt::PlainText);
     setText(caption);
     QFont f = font();
     f.setUnderline(true);
@@ -24,6 +22,7 @@ LinkLabel::LinkLabel(const QString &caption, QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     applyColour();
+    connect(this, &QAbstractButton::clicked, this, [this] { ErrorReporter::guard([this] { openUrl(); }); });
 }
 
 void LinkLabel::setUrl(const QString &url)
@@ -45,28 +44,31 @@ bool LinkLabel::openUrl()
     return true;
 }
 
-void LinkLabel::mouseReleaseEvent(QMouseEvent *event)
+void LinkLabel::setAlignment(Qt::Alignment alignment)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        event->accept();
-        ErrorReporter::guard([this] { openUrl(); });
-        return;
-    }
-    QLabel::mouseReleaseEvent(event);
+    m_alignment = alignment;
+    update();
+}
+
+QSize LinkLabel::sizeHint() const
+{
+    // A label's size: the caption on one line, nothing around it.
+    return fontMetrics().size(Qt::TextSingleLine, text());
+}
+
+QSize LinkLabel::minimumSizeHint() const
+{
+    return sizeHint();
 }
 
 void LinkLabel::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
-        ErrorReporter::guard([this] { openUrl(); });
+        click();
         return;
-    default:
-        QLabel::keyPressEvent(event);
     }
+    QAbstractButton::keyPressEvent(event);   // Space
 }
 
 QColor LinkLabel::linkColour() const
@@ -81,11 +83,12 @@ void LinkLabel::applyColour()
     setPalette(p);
 }
 
-void LinkLabel::paintEvent(QPaintEvent *event)
+void LinkLabel::paintEvent(QPaintEvent *)
 {
-    QLabel::paintEvent(event);
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(rect(), int(m_alignment) | Qt::TextSingleLine, text());
     if (hasFocus()) {
-        QStylePainter painter(this);
         QStyleOptionFocusRect option;
         option.initFrom(this);
         option.backgroundColor = palette().color(QPalette::Window);
@@ -95,7 +98,7 @@ void LinkLabel::paintEvent(QPaintEvent *event)
 
 void LinkLabel::changeEvent(QEvent *event)
 {
-    QLabel::changeEvent(event);
+    QAbstractButton::changeEvent(event);
     if (event->type() == QEvent::PaletteChange
         && palette().color(QPalette::WindowText) != linkColour())
         applyColour();

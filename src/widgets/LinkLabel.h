@@ -1,13 +1,16 @@
 #pragma once
 
-#include <QLabel>
+#include <QAbstractButton>
 #include <QString>
 
-// A label that stands for a URL: underlined, in the highlight colour, focusable. A click
+// A caption that stands for a URL: underlined, in the highlight colour, focusable. A click
 // (or Enter/Space with focus) hands the URL to QDesktopServices; after a successful open
-// it is drawn in the visited colour (purple) for the rest of the run. A label without a
-// URL does nothing.
-class LinkLabel : public QLabel
+// it is drawn in the visited colour (purple) for the rest of the run. A link without a
+// URL does nothing. The caption is always drawn as plain text.
+//
+// It is a button rather than a QLabel: a focusable QLabel keeps a whole text document
+// behind its caption, which costs more than the rest of the main window to lay out.
+class LinkLabel : public QAbstractButton
 {
     Q_OBJECT
 public:
@@ -18,10 +21,15 @@ public:
     bool visited() const { return m_visited; }
     bool openUrl();   // what a click does; true when the URL was opened
 
+    void setAlignment(Qt::Alignment alignment);
+    Qt::Alignment alignment() const { return m_alignment; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;      // adds the keyboard focus frame
+    void keyPressEvent(QKeyEvent *event) override;     // Enter and Return click it too
+    void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;          // keeps the link colour over a new palette
 
 private:
@@ -29,4 +37,5 @@ private:
     QColor linkColour() const;
     QString m_url;
     bool m_visited = false;
+    Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
 };

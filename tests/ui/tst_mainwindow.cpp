@@ -17,8 +17,11 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <memory>
 
 class UrlCatcher : public QObject
 {
@@ -83,6 +86,8 @@ private slots:
     void secondAttemptStartsFresh();
     void testWithoutQuestionsIsNotStarted();
     void keyboardCycle();
+    void questionWindowMadeOnceAfterFirstPaint();
+    void clickBeforeTheLoopRunsStillStartsTheTest();
 };
 
 void TestMainWindow::layout()
@@ -316,4 +321,70 @@ void TestMainWindow::keyboardCycle()
 }
 
 QTEST_MAIN(TestMainWindow)
+// The program's own start-up: the main window alone, the question window made by it.
+class StartedMainWindow
+{
+public:
+    explicit StartedMainWindow(const FixtureBank &bank)
+    {
+        ErrorReporter::setSink([this](const QString &message) { errors << message; });
+        QString error;
+        if (!bank.write(m_dir.path() + QStringLiteral("/db.abs"), &error))
+            qFatal("cannot write the fixture bank: %s", qPrintable(error));
+        form = std::make_unique<TForm1>(m_dir.path() + QStringLiteral("/kelvo"));
+        Form1 = form.get();
+    }
+    ~StartedMainWindow()
+    {
+        form.reset();
+        Form1 = nullptr;
+        ErrorReporter::resetSink();
+    }
+    std::unique_ptr<TForm1> form;
+    QStringList errors;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestMainWindow::questionWindowMadeOnceAfterFirstPaint()
+{
+    StartedMainWindow started(oneTestBank({simpleQuestion(3)}));
+    QVERIFY(!Form2);   // not before the first frame
+    started.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(started.form.get()));
+    QTRY_VERIFY(Form2);
+    TForm2 *made = Form2;
+    QVERIFY(!made->isVisible());
+    QCOMPARE(&started.form->questionWindow(), made);
+    started.form->update();
+    QTest::qWait(20);
+    QCOMPARE(Form2, made);   // once, and reused
+    QVERIFY(started.errors.isEmpty());
+    started.form.reset();
+    QVERIFY(!Form2);
+}
+
+void TestMainWindow::clickBeforeTheLoopRunsStillStartsTheTest()
+{
+    FixtureBank bank = oneTestBank({simpleQuestion(3), simpleQuestion(4)});
+    bank.tests = {{1, QStringLiteral("Generics")}};
+    StartedMainWindow started(bank);
+    started.form->show();
+    QVERIFY(!Form2);
+    bool shown = false;
+    whenModal([&](TForm2 &f) {
+        QCOMPARE(f.windowTitle(), QStringLiteral("Generics"));
+        QCOMPARE(f.RzPageControl1->tabText(0), QStringLiteral("Question 1 of 2"));
+        shown = true;
+    });
+    started.form->RzGroup1->items().at(0)->click();   // returns when the window has closed
+    QVERIFY(shown);
+    TForm2 *made = Form2;
+    QVERIFY(made);
+    QTest::qWait(20);
+    QCOMPARE(Form2, made);   // the idle-time creation made no second window
+    QVERIFY(started.errors.isEmpty());
+}
+
 #include "tst_mainwindow.moc"

@@ -1,6 +1,7 @@
 #include "LinkLabel.h"
 
 #include <QDesktopServices>
+#include <QTextDocument>
 #include <QtTest>
 
 class UrlCatcher : public QObject
@@ -77,7 +78,7 @@ void TestLinkLabel::urlReachesTheShellUnchanged()
     label.setFocus();
     QCOMPARE(label.palette().color(QPalette::WindowText), label.palette().color(QPalette::Highlight));
     QVERIFY(label.font().underline());
-    QCOMPARE(label.textFormat(), Qt::PlainText);
+    QVERIFY(label.findChildren<QTextDocument *>().isEmpty());   // plain text, and cheap to lay out
 
     activate(label, how);
 
