@@ -1,5 +1,8 @@
 #include "FirstPaintProbe.h"
 
+#include "ProcessMemory.h"
+
+#include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
@@ -28,4 +31,10 @@ void printChildLine(const char *line)
     std::fputs(line, stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
+}
+
+void printResidentAndQuit()
+{
+    printChildLine(QByteArray("rss-kib " + QByteArray::number(qlonglong(residentKiB()))).constData());
+    QCoreApplication::exit(0);   // not quit(): that asks the windows, and the question window refuses
 }

@@ -26,3 +26,7 @@ private:
 // The two lines every child prints: "first-paint" as soon as the first frame is painted,
 // then "rss-kib N" when its work is done.
 void printChildLine(const char *line);
+
+// Prints the resident set ("rss-kib N") and ends the event loop: the last thing a child
+// program does.
+void printResidentAndQuit();

@@ -2,7 +2,6 @@
 // program that shows a window. Prints "first-paint" once it has painted, then its
 // resident set, and ends.
 #include "FirstPaintProbe.h"
-#include "ProcessMemory.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -14,8 +13,7 @@ int main(int argc, char *argv[])
     window.resize(640, 480);
     new FirstPaintProbe(&window, [] {
         printChildLine("first-paint");
-        printChildLine(QByteArray("rss-kib " + QByteArray::number(qlonglong(residentKiB()))).constData());
-        QCoreApplication::exit(0);
+        printResidentAndQuit();
     });
     window.show();
     return QApplication::exec();

@@ -15,7 +15,6 @@
 #include "GroupBarItem.h"
 #include "Fonts.h"
 #include "Glyphs.h"
-#include "ProcessMemory.h"
 #include "TAnswer.h"
 #include "TForm1.h"
 #include "TForm2.h"
@@ -33,12 +32,6 @@
 #include <cstdio>
 
 namespace {
-
-void printResidentAndQuit()
-{
-    printChildLine(QByteArray("rss-kib " + QByteArray::number(qlonglong(residentKiB()))).constData());
-    QCoreApplication::exit(0);   // not quit(): that asks the windows, and the question window refuses
-}
 
 void chooseFirstOption(TForm2 &form)
 {

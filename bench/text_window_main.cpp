@@ -3,7 +3,6 @@
 // must. The main window's size, a heading, three lines of text and a push button. Prints
 // "first-paint" once it has painted, then its resident set, and ends.
 #include "FirstPaintProbe.h"
-#include "ProcessMemory.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -29,8 +28,7 @@ int main(int argc, char *argv[])
     layout->addWidget(new QPushButton(QStringLiteral("Exit"), &window));
     new FirstPaintProbe(&window, [] {
         printChildLine("first-paint");
-        printChildLine(QByteArray("rss-kib " + QByteArray::number(qlonglong(residentKiB()))).constData());
-        QCoreApplication::exit(0);
+        printResidentAndQuit();
     });
     window.show();
     return QApplication::exec();
