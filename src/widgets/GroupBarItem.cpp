@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QtMath>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 
@@ -32,7 +33,18 @@ GroupBarItem::GroupBarItem(const QString &caption, QWidget *parent)
 QSize GroupBarItem::sizeHint() const
 {
     const QFontMetrics fm = fontMetrics();
-    return {fm.horizontalAdvance(text()) + 2 * kIndent, fm.height() + 2 * kRowPadding};
+    return {qCeil(captionText(font()).size().width()) + 2 * kIndent, fm.height() + 2 * kRowPadding};
+}
+
+const QStaticText &GroupBarItem::captionText(const QFont &font) const
+{
+    if (m_captionText.text() != text() || m_captionFont != font) {
+        m_captionText.setTextFormat(Qt::PlainText);
+        m_captionText.setText(text());
+        m_captionText.prepare(QTransform(), font);
+        m_captionFont = font;
+    }
+    return m_captionText;
 }
 
 QList<GroupBarItem *> GroupBarItem::siblings() const
@@ -108,8 +120,16 @@ void GroupBarItem::paintEvent(QPaintEvent *)
         textColour = pal.color(QPalette::Disabled, QPalette::WindowText);
     painter.setPen(textColour);
     const QRect textRect = rect().adjusted(kIndent, 0, -kRowPadding, 0);
-    const QString shown = QFontMetrics(f).elidedText(text(), Qt::ElideRight, textRect.width());
-    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    const QStaticText &caption = captionText(f);
+    if (caption.size().width() <= textRect.width()) {
+        // The common case: the caption fits, and its layout from the size hint is reused.
+        const QFontMetrics fm(f);
+        painter.drawStaticText(QPointF(textRect.left(), textRect.top() + (textRect.height() - fm.height()) / 2.0),
+                               caption);
+    } else {
+        const QString shown = QFontMetrics(f).elidedText(text(), Qt::ElideRight, textRect.width());
+        painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    }
 
     if (hasFocus()) {
         QStyleOptionFocusRect focus;

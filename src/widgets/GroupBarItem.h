@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStaticText>
 #include <QToolButton>
 #include <functional>
 
@@ -29,5 +30,9 @@ protected:
 
 private:
     QList<GroupBarItem *> siblings() const;   // the items of the group, this one included
+    // The caption laid out once for `font`, for the size hint and every paint after it.
+    const QStaticText &captionText(const QFont &font) const;
     int m_tag = 0;
+    mutable QStaticText m_captionText;
+    mutable QFont m_captionFont;
 };
