@@ -143,6 +143,16 @@ void usageError(const QString &command, const QString &message)
     printError(QStringLiteral("Try 'kelvo-bank %1 --help'.").arg(command));
 }
 
+bool knownFormat(const QString &command, const QString &format)
+{
+    if (format == QLatin1String("gift") || format == QLatin1String("moodle-xml"))
+        return true;
+    usageError(command, format.isEmpty()
+                            ? QStringLiteral("no format given (--format gift|moodle-xml)")
+                            : QStringLiteral("unknown format '%1' (expected gift or moodle-xml)").arg(format));
+    return false;
+}
+
 ParsedCommand parseCommand(const CommandSpec &spec, const QStringList &arguments)
 {
     const QString command = QString::fromLatin1(spec.name);
@@ -220,6 +230,8 @@ ParsedCommand parseCommand(const CommandSpec &spec, const QStringList &arguments
         result.exitNow = ExitStatus::Usage;
         return result;
     }
+    if ((spec.options & CommandOption::Format) && !knownFormat(command, result.format))
+        result.exitNow = ExitStatus::Usage;
     return result;
 }
 
@@ -275,16 +287,6 @@ InputKind inputKind(const QString &path)
     if (suffix == QLatin1String("yaml") || suffix == QLatin1String("yml"))
         return InputKind::Source;
     return InputKind::Unknown;
-}
-
-bool knownFormat(const QString &command, const QString &format)
-{
-    if (format == QLatin1String("gift") || format == QLatin1String("moodle-xml"))
-        return true;
-    usageError(command, format.isEmpty()
-                            ? QStringLiteral("no format given (--format gift|moodle-xml)")
-                            : QStringLiteral("unknown format '%1' (expected gift or moodle-xml)").arg(format));
-    return false;
 }
 
 // GIFT has no angle brackets at the start; an XML declaration or a <quiz> element there
@@ -530,8 +532,6 @@ int runImport(const QStringList &arguments)
     if (cmd.exitNow >= 0)
         return cmd.exitNow;
     const QString path = cmd.positional.first();
-    if (!knownFormat(QStringLiteral("import"), cmd.format))
-        return ExitStatus::Usage;
     if (const int refused = refuseOutput(QStringLiteral("import"), path, cmd.output); refused >= 0)
         return refused;
 
@@ -584,8 +584,6 @@ int runExport(const QStringList &arguments)
     if (cmd.exitNow >= 0)
         return cmd.exitNow;
     const QString path = cmd.positional.first();
-    if (!knownFormat(QStringLiteral("export"), cmd.format))
-        return ExitStatus::Usage;
     if (const int refused = refuseOutput(QStringLiteral("export"), path, cmd.output); refused >= 0)
         return refused;
 
