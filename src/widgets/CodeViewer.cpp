@@ -160,18 +160,24 @@ void CodeViewer::warmUpFaces()
 {
     const QString ascii = QStringLiteral(" !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"
                                          "abcdefghijklmnopqrstuvwxyz{|}~");
-    const QStringList sample{
-        QStringLiteral("// ") + ascii,
-        QStringLiteral("#region ") + ascii,
-        QStringLiteral("abstract as base bool break byte case catch char checked class const continue decimal "
-                       "default delegate do double else enum event explicit extern false finally fixed float for "
-                       "foreach get goto if implicit in int interface internal is lock long namespace new null "
-                       "object operator out override params private protected public readonly ref return sbyte "
-                       "sealed set short sizeof stackalloc static string struct switch this throw true try typeof "
-                       "uint ulong unchecked unsafe ushort using value virtual void volatile where while yield"),
-        QStringLiteral("0123456789 0x0123456789ABCDEFabcdef 1.5e10 10L 10UL 1.5f 2.5m 3.5d"),
-        QStringLiteral("x ") + ascii,
-    };
+    const QString keywords = QStringLiteral(
+        "abstract as base bool break byte case catch char checked class const continue decimal default delegate do "
+        "double else enum event explicit extern false finally fixed float for foreach get goto if implicit in int "
+        "interface internal is lock long namespace new null object operator out override params private protected "
+        "public readonly ref return sbyte sealed set short sizeof stackalloc static string struct switch this throw "
+        "true try typeof uint ulong unchecked unsafe ushort using value virtual void volatile where while yield");
+    // Short lines, so that the scratch viewer stays small: every character as a comment, a
+    // region name and plain code, every keyword, and numbers.
+    constexpr int kChunk = 48;
+    QStringList sample;
+    for (int at = 0; at < ascii.size(); at += kChunk) {
+        const QString part = ascii.mid(at, kChunk);
+        sample << QStringLiteral("// ") + part << QStringLiteral("#region ") + part << QStringLiteral("x ") + part;
+    }
+    for (int at = 0; at < keywords.size(); at += kChunk)
+        sample << keywords.mid(at, kChunk);
+    sample << QStringLiteral("0123456789 0x0123456789ABCDEFabcdef 1.5e10 10L 10UL 1.5f 2.5m 3.5d");
+
     // Glyphs are cached per fraction of a pixel along the line: shift every line by whole
     // columns, whose widths are fractional, to meet each fraction.
     QStringList lines;
@@ -179,7 +185,10 @@ void CodeViewer::warmUpFaces()
         for (const QString &line : sample)
             lines << QString(shift, QLatin1Char(' ')) + line;
     CodeViewer scratch;
-    scratch.resize(4000, 2000);
+    const QFontMetrics fm(scratch.font());
+    // Room for the longest line beside the gutter and the scroll bar.
+    scratch.resize(scratch.gutterWidth() + fm.horizontalAdvance(QString(kChunk + 16, QLatin1Char('M'))) + 20,
+                   fm.lineSpacing() * int(lines.size() + 2));
     scratch.setCode(lines.join(QLatin1Char('\n')));
     QImage image(scratch.size(), QImage::Format_RGB32);
     scratch.render(&image);

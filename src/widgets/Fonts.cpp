@@ -60,7 +60,7 @@ void warmGlyphCaches(const QWidget &window)
             fonts << font;
         }
     };
-    add(QApplication::font());   // what controls made later, under a style sheet, may fall back to
+    add(QApplication::font());   // tooltips and anything else without a font of its own
     QList<const QWidget *> widgets{&window};
     for (const QWidget *child : window.findChildren<QWidget *>())
         widgets << child;
