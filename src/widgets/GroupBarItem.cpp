@@ -33,16 +33,16 @@ GroupBarItem::GroupBarItem(const QString &caption, QWidget *parent)
 QSize GroupBarItem::sizeHint() const
 {
     const QFontMetrics fm = fontMetrics();
-    return {qCeil(captionText(font()).size().width()) + 2 * kIndent, fm.height() + 2 * kRowPadding};
+    return {qCeil(captionText().size().width()) + 2 * kIndent, fm.height() + 2 * kRowPadding};
 }
 
-const QStaticText &GroupBarItem::captionText(const QFont &font) const
+const QStaticText &GroupBarItem::captionText() const
 {
-    if (m_captionText.text() != text() || m_captionFont != font) {
+    if (m_captionText.text() != text() || m_captionFont != font()) {
         m_captionText.setTextFormat(Qt::PlainText);
         m_captionText.setText(text());
-        m_captionText.prepare(QTransform(), font);
-        m_captionFont = font;
+        m_captionText.prepare(QTransform(), font());
+        m_captionFont = font();
     }
     return m_captionText;
 }
@@ -120,9 +120,11 @@ void GroupBarItem::paintEvent(QPaintEvent *)
         textColour = pal.color(QPalette::Disabled, QPalette::WindowText);
     painter.setPen(textColour);
     const QRect textRect = rect().adjusted(kIndent, 0, -kRowPadding, 0);
-    const QStaticText &caption = captionText(f);
-    if (caption.size().width() <= textRect.width()) {
-        // The common case: the caption fits, and its layout from the size hint is reused.
+    // The common case, a caption that fits and is not underlined, reuses the layout of the
+    // size hint. (A static text draws its underline from the left bearing on, so the hot
+    // item goes the ordinary way.)
+    const QStaticText &caption = captionText();
+    if (!f.underline() && caption.size().width() <= textRect.width()) {
         const QFontMetrics fm(f);
         painter.drawStaticText(QPointF(textRect.left(), textRect.top() + (textRect.height() - fm.height()) / 2.0),
                                caption);

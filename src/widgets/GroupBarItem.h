@@ -30,8 +30,8 @@ protected:
 
 private:
     QList<GroupBarItem *> siblings() const;   // the items of the group, this one included
-    // The caption laid out once for `font`, for the size hint and every paint after it.
-    const QStaticText &captionText(const QFont &font) const;
+    // The caption laid out once in the item's font, for the size hint and every paint after it.
+    const QStaticText &captionText() const;
     int m_tag = 0;
     mutable QStaticText m_captionText;
     mutable QFont m_captionFont;
