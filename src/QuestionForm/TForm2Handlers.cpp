@@ -199,10 +199,12 @@ void TForm2::SaveAnswerState()
     }
     std::vector<OptionReading> readings;
     readings.reserve(size_t(strhComp.count()));
+    ChoiceKind kind = ChoiceKind::Single;
     for (int i = 0; i < strhComp.count(); ++i) {
         const TAnswer record = strhComp.object(i).value<TAnswer>();
         OptionReading reading;
         if (record.Check) {
+            kind = ChoiceKind::Multiple;   // a sheet of check boxes
             reading.checked = record.Check->isChecked();
             reading.right = record.Check->tag() == 1;
         } else if (record.Radio) {
@@ -215,7 +217,7 @@ void TForm2::SaveAnswerState()
         }
         readings.push_back(reading);
     }
-    questionsState.put(CurrentQuestion - 1, gradeAnswerSheet(readings));
+    questionsState.put(CurrentQuestion - 1, gradeAnswerSheet(readings, kind));
 }
 
 // ---- Question display and navigation -----------------------------------------------------

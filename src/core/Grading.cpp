@@ -2,7 +2,7 @@
 
 #include "AnswerState.h"
 
-QString gradeAnswerSheet(const std::vector<OptionReading> &options)
+QString gradeAnswerSheet(const std::vector<OptionReading> &options, ChoiceKind kind)
 {
     bool answered = false;
     bool right = true;
@@ -11,7 +11,11 @@ QString gradeAnswerSheet(const std::vector<OptionReading> &options)
     for (const OptionReading &o : options) {
         if (o.checked)
             answered = true;
-        else if (o.right)
+        if (o.right && !o.checked)
+            right = false;
+        // Check boxes: the checked options must be exactly the right ones. (Radio buttons
+        // need no such rule: checking a wrong one leaves the right one unchecked.)
+        if (kind == ChoiceKind::Multiple && o.checked && !o.right)
             right = false;
         // The number box of a right option counts whether or not the option is checked.
         if (o.number && o.right && *o.number != o.expected)

@@ -100,6 +100,10 @@ void TestBankCheck::findings_data()
         << bankWith(0, QStringLiteral("# a\n# b\n")) << QStringList() << QStringList()
         << QStringList{QStringLiteral("db.abs: warning: question 2: no option is marked right with <%RA%>: "
                                       "the question is graded right whatever the learner does")} << 0;
+    QTest::newRow("no right option, multiple choice")
+        << bankWith(1, QStringLiteral("# a\n# b\n")) << QStringList() << QStringList()
+        << QStringList{QStringLiteral("db.abs: warning: question 2: no option is marked right with <%RA%>: "
+                                      "the question is graded right only when the learner checks nothing")} << 0;
     QTest::newRow("no right option, strict")
         << bankWith(0, QStringLiteral("# a\n# b\n")) << QStringList() << QStringList{QStringLiteral("--strict")}
         << QStringList{QStringLiteral("db.abs: warning: question 2: no option is marked right")} << 1;

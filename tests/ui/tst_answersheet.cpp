@@ -155,7 +155,11 @@ void TestAnswerSheet::grading_data()
     QTest::newRow("single right") << 0 << single3 << QList<int>{2} << QList<int>{} << "11;0;1;0";
     QTest::newRow("single wrong") << 0 << single3 << QList<int>{1} << QList<int>{} << "10;1;0;0";
     QTest::newRow("single nothing") << 0 << single3 << QList<int>{} << QList<int>{} << "00;0;0;0";
-    QTest::newRow("multi all") << 1 << multi3 << QList<int>{1, 2, 3} << QList<int>{} << "11;1;1;1";
+    QTest::newRow("multi all") << 1 << multi3 << QList<int>{1, 2, 3} << QList<int>{} << "10;1;1;1";
+    QTest::newRow("multi exactly the right ones") << 1 << multi3 << QList<int>{1, 3} << QList<int>{} << "11;1;0;1";
+    QTest::newRow("multi without right options, nothing") << 1 << QStringLiteral("# a\n# b") << QList<int>{} << QList<int>{} << "01;0;0";
+    QTest::newRow("multi without right options, one") << 1 << QStringLiteral("# a\n# b") << QList<int>{2} << QList<int>{} << "10;0;1";
+    QTest::newRow("single without right options, one") << 0 << QStringLiteral("# a\n# b") << QList<int>{2} << QList<int>{} << "11;0;1";
     QTest::newRow("multi partial") << 1 << multi3 << QList<int>{1} << QList<int>{} << "10;1;0;0";
     QTest::newRow("number right") << 1 << numbered << QList<int>{1} << QList<int>{1, 12} << "11;1-12;0";
     QTest::newRow("number left at 1") << 1 << numbered << QList<int>{1} << QList<int>{} << "10;1-1;0";

@@ -138,7 +138,10 @@ std::vector<Finding> checkQuestionAnswers(const QVariant &qType, const QVariant 
     }
     if (rightOptions.isEmpty()) {
         out.push_back(make(Finding::Warning, QString(),
-            QStringLiteral("no option is marked right with <%RA%>: the question is graded right whatever the learner does")));
+            type == 1 ? QStringLiteral("no option is marked right with <%RA%>: the question is graded right only when "
+                                       "the learner checks nothing")
+                      : QStringLiteral("no option is marked right with <%RA%>: the question is graded right whatever the "
+                                       "learner does")));
     } else if (type == 0 && rightOptions.size() >= 2) {
         out.push_back(make(Finding::Error, QString(),
             QStringLiteral("single choice with %1 right options (options %2): only one radio button can be checked, "
