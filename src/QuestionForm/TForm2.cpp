@@ -17,6 +17,11 @@
 
 TForm2 *Form2 = nullptr;
 
+namespace {
+// The Alt+letter of a command, kept on its button for the tooltip.
+const char *const kShortcutProperty = "kelvoShortcut";
+}
+
 TForm2::TForm2(BankTable &tblQuestions, BankQuery &qyrGetQuestions, QWidget *parent)
     : QDialog(parent), m_tblQuestions(tblQuestions), m_qyrGetQuestions(qyrGetQuestions)
 {
@@ -75,9 +80,11 @@ void TForm2::connectHandlers()
                     return;
                 }
         });
-        for (QAbstractButton *b : buttons)
+        for (QAbstractButton *b : buttons) {
+            b->setProperty(kShortcutProperty, QKeySequence(QLatin1String(keys)).toString(QKeySequence::NativeText));
             if (b->toolTip().isEmpty())
-                b->setToolTip(QStringLiteral("%1 (%2)").arg(b->text(), QKeySequence(QLatin1String(keys)).toString(QKeySequence::NativeText)));
+                setCommandCaption(b, b->text());
+        }
     };
     shortcut("Alt+P", {btnPrev});
     shortcut("Alt+N", {btnNext});
@@ -87,6 +94,15 @@ void TForm2::connectHandlers()
     shortcut("Alt+E", {RzBitBtn1});
     shortcut("Alt+C", {btnClose, RzBitBtn5});
     shortcut("Alt+Q", {RzBitBtn2});
+}
+
+void TForm2::setCommandCaption(QAbstractButton *button, const QString &caption)
+{
+    // The tooltip (and with it the accessible description) names the command as its
+    // caption does, with its Alt+letter.
+    button->setText(caption);
+    const QString keys = button->property(kShortcutProperty).toString();
+    button->setToolTip(keys.isEmpty() ? caption : QStringLiteral("%1 (%2)").arg(caption, keys));
 }
 
 void TForm2::done(int result)
@@ -152,6 +168,9 @@ void TForm2::showEvent(QShowEvent *event)
     m_laidOut = true;   // shown: Qt lays it out
     showTitleAsIs();    // the native window may be new
     QDialog::showEvent(event);
+    // The focus is drawn from the start, not only after the first Tab: a learner who uses
+    // the keyboard sees at once where Space and Enter act. (Hiding a window clears this.)
+    setAttribute(Qt::WA_KeyboardFocusChange);
     if (const QScreen *screen = this->screen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());

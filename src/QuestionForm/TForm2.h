@@ -9,6 +9,7 @@
 class BankQuery;
 class BankTable;
 class NumberBox;
+class QAbstractButton;
 
 // The question window: one attempt at a test, from StartTest through question mode and
 // review mode to the Close command. Created once, hidden, and reused for every attempt.
@@ -80,6 +81,9 @@ private:
     void connectHandlers();
     void ensureLaidOut();
     void showTitleAsIs();
+    void focusShownQuestion();
+    void focusAfterDisabledCommand(QWidget *hadFocus);
+    void setCommandCaption(QAbstractButton *button, const QString &caption);
 
     BankTable &m_tblQuestions;
     BankQuery &m_qyrGetQuestions;

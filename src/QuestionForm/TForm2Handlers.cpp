@@ -31,6 +31,10 @@
 
 #include <QLabel>
 #include <QScopeGuard>
+#include <QTabBar>
+
+#include <algorithm>
+#include <iterator>
 #include <QTextEdit>
 
 // ---- Attempt start, end and closing ------------------------------------------------------
@@ -77,6 +81,7 @@ void TForm2::StartTest(int testId)
     UpdateNavigation();
     RzPageControl1->setActivePageIndex(0);
     RzSizePanel1->hide();
+    focusShownQuestion();
 }
 
 void TForm2::RzBitBtn1Click()
@@ -283,10 +288,54 @@ void TForm2::showPosition(int position)
     if (!tryStrToIntStrict(listQuestions.get(position - 1), questionId))
         questionId = -1;   // a link without a valid question id: shown as a missing question
     ShowQuestion(questionId);
+    focusShownQuestion();
+}
+
+void TForm2::focusShownQuestion()
+{
+    // A question just shown is answered from its first option; left to itself Qt would give
+    // the focus to the first command of the window, "End testing", where the next Enter or
+    // Space ends the attempt. On the review page the focus stays where that page put it.
+    if (RzPageControl1->currentIndex() != 0)
+        return;
+    QWidget *target = memoQuestion;
+    if (strhComp.count() > 0) {
+        const TAnswer first = strhComp.object(0).value<TAnswer>();
+        if (first.Radio)
+            target = first.Radio;
+        else if (first.Check)
+            target = first.Check;
+    }
+    // Drawn at once, not only after the first Tab.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    target->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm2::focusAfterDisabledCommand(QWidget *hadFocus)
+{
+    // Qt hands the focus of a command that is disabled or hidden to the next control of the
+    // chain, which may be "End testing", "Close" or a mail link. The focus goes to the other
+    // command of the pair instead, else to the question.
+    QWidget *const commands[] = {btnPrev, btnNext, btnNextIncorrect};
+    if (std::find(std::begin(commands), std::end(commands), hadFocus) == std::end(commands))
+        return;
+    if (hadFocus->isEnabled() && hadFocus->isVisibleTo(this))
+        return;
+    QWidget *const partners[] = {hadFocus == btnPrev ? btnNext : btnPrev, hadFocus == btnNextIncorrect ? btnNext : nullptr};
+    for (QWidget *partner : partners) {
+        if (partner && partner->isEnabled() && partner->isVisibleTo(this)) {
+            setAttribute(Qt::WA_KeyboardFocusChange);
+            partner->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    focusShownQuestion();
 }
 
 void TForm2::UpdateNavigation()
 {
+    QWidget *const hadFocus = focusWidget();
+    const auto keepFocus = qScopeGuard([this, hadFocus] { focusAfterDisabledCommand(hadFocus); });
     const int n = questionCount();
     btnPrev->setEnabled(CurrentQuestion > 1);
     btnNext->setEnabled(CurrentQuestion < n);
@@ -360,6 +409,16 @@ void TForm2::RzBitBtn3Click()
 void TForm2::RzPageControl1Change()
 {
     RzSizePanel1->setVisible(!TestInProgress);
+    // The focus follows the page into its content: the question, or the grid's current
+    // row. A learner stepping through the tabs with the keyboard keeps the tab bar.
+    if (RzPageControl1->tabBar()->hasFocus())
+        return;
+    if (RzPageControl1->currentIndex() == 1) {
+        setAttribute(Qt::WA_KeyboardFocusChange);
+        AdvStringGrid1->setFocus(Qt::OtherFocusReason);
+    } else {
+        focusShownQuestion();
+    }
 }
 
 // ---- The review page and scoring ---------------------------------------------------------
@@ -425,13 +484,13 @@ void TForm2::RzPageControl1Changing(int NewIndex, bool &AllowChange)
             flagPosition = 1;
             setSummaryLabel(lblStatusPercent, QStringLiteral("In Progress"));
             lblResult->hide();
-            RzBitBtn2->setText(QStringLiteral("Continue Test"));
+            setCommandCaption(RzBitBtn2, QStringLiteral("Continue Test"));
             placeBesideClose(0);
         } else {
             AdvStringGrid1->setColumnHeading(2, QStringLiteral("Answered Correct"));
             AdvStringGrid1->setCheckBoxAccessibleTexts(QStringLiteral("Answered correctly"), QStringLiteral("Not answered correctly"));
             flagPosition = 2;
-            RzBitBtn2->setText(QStringLiteral("View Questions"));
+            setCommandCaption(RzBitBtn2, QStringLiteral("View Questions"));
             placeBesideClose(144);
         }
 

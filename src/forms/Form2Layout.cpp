@@ -167,6 +167,8 @@ void Form2Layout::setupUi(QDialog *Form2)
     RzRichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     RzRichEdit1->setFont(windowFont);
     RzRichEdit1->setAccessibleName(QStringLiteral("Explanation"));
+    // Editable, but Tab moves on rather than typing a tab: no keyboard trap.
+    RzRichEdit1->setTabChangesFocus(true);
     explanationLayout->addWidget(RzRichEdit1, 1);
     questionLayout->addWidget(RzSizePanel1);
     RzSizePanel1->hide();
