@@ -100,32 +100,57 @@ void AnswerSheet::createControl(Option &option, const AnswerOption &parsed, cons
     }
 }
 
+namespace {
+
+constexpr int kBoxWidth = 80;
+constexpr int kBoxHeight = 18;
+constexpr int kBoxSpacing = 30;   // from the end of the caption to the box
+
+} // namespace
+
 void AnswerSheet::layOut(int top)
 {
     const QFontMetrics metrics(m_panel->font());
     const int lineHeight = metrics.height();
-    const int controlWidth = m_panel->width() - 20;
+    const int panelWidth = m_panel->width();
+    const int controlWidth = panelWidth - 20;
     for (const Option &option : m_options) {
         const QStringList &lines = option.captionLines;
         option.control->setGeometry(5, top, controlWidth, lineHeight * int(lines.size()) + 5);
+        NumberBox *box = option.record.Spinner;
         // A caption line too long for the control wraps; the option grows to show every
-        // wrapped line, and the options below move down by as much.
-        const int captionWidth = option.record.Radio ? option.record.Radio->captionWidth()
-                                                     : option.record.Check->captionWidth();
-        int shownLines = 0;
-        for (const QString &line : lines)
-            shownLines += int(wrapCaptionLine(line, option.control->font(), captionWidth).size());
-        const int height = lineHeight * shownLines + 5;
+        // wrapped line, and the options below move down by as much. The line with the number
+        // box wraps so that the box fits, inside the panel, after its last part; lines below
+        // that part stand below the box.
+        QStringList shown;
+        int boxedPart = -1;
+        int height = 0;
+        int boxTop = 0;
+        if (auto *radio = option.record.Radio.data()) {
+            if (box)
+                radio->setBoxedLine(0, panelWidth - kBoxSpacing - kBoxWidth, kBoxHeight);
+            shown = radio->shownCaptionLines();
+            boxedPart = radio->boxedPart();
+            height = radio->shownHeight();
+            boxTop = radio->boxTop();
+        } else {
+            auto *check = option.record.Check.data();
+            if (box)
+                check->setBoxedLine(0, panelWidth - kBoxSpacing - kBoxWidth, kBoxHeight);
+            shown = check->shownCaptionLines();
+            boxedPart = check->boxedPart();
+            height = check->shownHeight();
+            boxTop = check->boxTop();
+        }
         option.control->resize(controlWidth, height);
-        if (NumberBox *box = option.record.Spinner) {
-            // Beside the first caption line as shown (review suffix included): where it wraps,
-            // its first part.
-            const QStringList firstShown = wrapCaptionLine(lines.first(), option.control->font(), captionWidth);
-            box->setGeometry(metrics.horizontalAdvance(firstShown.first()) + 30, top, 80, 18);
+        if (box) {
+            // Beside the boxed part as shown (review suffix included), at that part's top.
+            box->setGeometry(metrics.horizontalAdvance(shown.value(qMax(0, boxedPart))) + kBoxSpacing, top + boxTop,
+                             kBoxWidth, kBoxHeight);
         }
         option.control->show();
-        if (option.record.Spinner)
-            option.record.Spinner->show();
+        if (box)
+            box->show();
         top += height + 5;
     }
 }

@@ -8,6 +8,7 @@
 #include "TAnswer.h"
 #include "WinColor.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 #include <QTextEdit>
@@ -54,6 +55,8 @@ private slots:
     void reviewSheetIsReadOnly();
     void numbersWithoutCheckedOptionAreNotRestored();
     void longLineWrapsAndPushesTheNextOptionDown();
+    void numberBoxStaysInsideThePanelAndOffTheText_data();
+    void numberBoxStaysInsideThePanelAndOffTheText();
     void parseErrorLeavesNoControls();
     void textWithoutOptionsStoresUnanswered();
     void otherTypeKeepsPreviousExplanationAndStoresRightUnanswered();
@@ -265,8 +268,11 @@ void TestAnswerSheet::longLineWrapsAndPushesTheNextOptionDown()
     const QRect longPlace = longOption.Radio->geometry();
     QCOMPARE(longPlace.top(), h + 10);
     QCOMPARE(longPlace.width(), width);
-    QCOMPARE((longPlace.height() - 5) % h, 0);
-    const int shownLines = (longPlace.height() - 5) / h;
+    // (Its number box, on a line of its own band below the first, adds the few pixels that
+    // keep it off the line above.)
+    const int shownLines = int(longOption.Radio->shownCaptionLines().size());
+    const int boxBand = longPlace.height() - 5 - shownLines * h;
+    QVERIFY2(boxBand >= 0 && boxBand <= qMax(2, 18 - h + 2), qPrintable(QString::number(boxBand)));
     QVERIFY2(shownLines >= 2000 / width + 1, qPrintable(QString::number(shownLines)));
     QVERIFY(shownLines <= fm.horizontalAdvance(longLine) / (width / 2) + 1);
     QCOMPARE(longOption.Radio->text(), longLine + QLatin1Char(' '));   // the caption itself is unchanged
@@ -280,16 +286,141 @@ void TestAnswerSheet::longLineWrapsAndPushesTheNextOptionDown()
             inkInLastLine = image.pixelColor(x, y).lightness() < background.lightness() - 100;
     QVERIFY(inkInLastLine);
 
-    // Its number box stands beside the first wrapped line, inside the control.
-    QCOMPARE(longOption.Spinner->y(), longPlace.top());
-    QVERIFY(longOption.Spinner->x() - 30 <= width);
-    QVERIFY(longOption.Spinner->x() > fm.horizontalAdvance(QStringLiteral("word0 word1 word2")) + 30);
+    // Its number box stands after the last wrapped part, on that part's line, inside the panel.
+    QVERIFY(longOption.Spinner->y() >= longPlace.top() + (shownLines - 1) * h);
+    QVERIFY(longOption.Spinner->geometry().bottom() <= longPlace.bottom());
+    QVERIFY(longOption.Spinner->geometry().right() < f.pnlAnswers->width());
+    QCOMPARE(longOption.Spinner->x(), fm.horizontalAdvance(longOption.Radio->shownCaptionLines().last()) + 30);
 
     // The next option and its number box move down by as much as the long one grew.
     const TAnswer last = record(f, 2);
     QCOMPARE(last.Radio->geometry(), QRect(5, longPlace.bottom() + 1 + 5, width, h + 5));
     QCOMPARE(last.Spinner->geometry(), QRect(fm.horizontalAdvance(QStringLiteral("short two ")) + 30, last.Radio->y(), 80, 18));
     QCOMPARE(f.pnlAnswers->height(), last.Radio->geometry().bottom() + 1);
+}
+
+namespace {
+
+// Words until the line is at least `pixels` wide in `font`.
+QString lineOfWidth(const QFont &font, int pixels)
+{
+    const QFontMetrics fm(font);
+    QString line;
+    for (int i = 0; fm.horizontalAdvance(line) < pixels; ++i)
+        line += QStringLiteral("word%1 ").arg(i);
+    return line.trimmed();
+}
+
+// True when `image` has dark ink inside `area`.
+bool inkIn(const QImage &image, const QRect &area)
+{
+    const int paper = image.pixelColor(image.width() - 1, image.height() - 1).lightness();
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (image.pixelColor(x, y).lightness() < paper - 100)
+                return true;
+    return false;
+}
+
+} // namespace
+
+void TestAnswerSheet::numberBoxStaysInsideThePanelAndOffTheText_data()
+{
+    QTest::addColumn<QString>("boxedLine");      // the option line after "# ", before the marker
+    QTest::addColumn<QString>("continuation");   // lines after it, or empty
+    QTest::addColumn<bool>("review");
+    QTest::addColumn<bool>("wraps");
+    QTest::newRow("2,000-pixel line, question mode") << "2000" << QString() << false << true;
+    QTest::newRow("2,000-pixel line, review mode") << "2000" << QString() << true << true;
+    QTest::newRow("fits the control, not the box") << "fill" << QString() << false << true;
+    QTest::newRow("fits the control, not the box with the review suffix") << "fill-suffix" << QString() << true << true;
+    QTest::newRow("boxed line, then continuation lines") << "Count the lines" << "and a second line that is long enough to run under a box\nthird" << false << false;
+    QTest::newRow("2,000-pixel line, then a continuation line") << "2000" << "below" << true << true;
+    QTest::newRow("one word wider than the room") << "word" << QString() << false << true;
+    QTest::newRow("short line: the exact geometry") << "Count" << QString() << false << false;
+}
+
+void TestAnswerSheet::numberBoxStaysInsideThePanelAndOffTheText()
+{
+    QFETCH(QString, boxedLine);
+    QFETCH(QString, continuation);
+    QFETCH(bool, review);
+    QFETCH(bool, wraps);
+
+    // The panel's width and font are known only once a window is laid out.
+    UiHarness probe(oneTestBank({question(1, 1, QStringLiteral("# x"))}));
+    probe.start(1);
+    const QFont font = probe.question().pnlAnswers->font();
+    const int panelWidth = probe.question().pnlAnswers->width();
+    const QFontMetrics fm(font);
+    const QString suffix = QStringLiteral("(right answer is 4)");
+    QString caption = boxedLine;
+    if (boxedLine == QLatin1String("2000")) {
+        caption = lineOfWidth(font, 2000);
+    } else if (boxedLine.startsWith(QLatin1String("fill"))) {
+        // As wide as the control's caption room allows, less a few characters.
+        caption = lineOfWidth(font, panelWidth - 90);
+        while (fm.horizontalAdvance(caption + (boxedLine == QLatin1String("fill") ? QString() : suffix)) > panelWidth - 45)
+            caption.chop(1);
+    } else if (boxedLine == QLatin1String("word")) {
+        caption = QString(panelWidth / fm.horizontalAdvance(QLatin1Char('m')) + 5, QLatin1Char('m'));
+    }
+    QString answers = QStringLiteral("# ") + caption + QStringLiteral("<%RA%><%ENL=4%>");
+    if (!continuation.isEmpty())
+        answers += QLatin1Char('\n') + continuation;
+    answers += QStringLiteral("\n# next option <%ENL=5%>");
+
+    UiHarness ui(oneTestBank({question(1, 1, answers)}));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    record(f, 0).Check->setChecked(true);
+    record(f, 0).Spinner->setValue(4);
+    if (review)
+        f.RzBitBtn1Click();
+    QCOMPARE(f.strhComp.count(), 2);
+    const int h = fm.height();
+    const TAnswer boxed = record(f, 0);
+    OptionCheckBox *control = boxed.Check;
+    const QRect option = control->geometry();
+    const QRect box = boxed.Spinner->geometry();
+    const QStringList shown = control->shownCaptionLines();
+    const int captionLines = continuation.isEmpty() ? 1 : int(continuation.count(QLatin1Char('\n'))) + 2;
+    const int part = control->boxedPart();
+    QVERIFY(part >= 0);
+
+    // The box stands after the last part of its line, at that part's top, inside the panel.
+    QCOMPARE(box.size(), QSize(80, 18));
+    QCOMPARE(box.left(), fm.horizontalAdvance(shown.at(part)) + 30);
+    QCOMPARE(box.top(), option.top() + control->lineTop(part) - control->lineTop(0));
+    QVERIFY2(box.right() < f.pnlAnswers->width(), qPrintable(QStringLiteral("%1 >= %2").arg(box.right()).arg(f.pnlAnswers->width())));
+    QCOMPARE(shown.size() > captionLines, wraps);
+    if (review)
+        QVERIFY(control->text().contains(suffix));
+
+    // No caption line runs under the box: the lines below its part stand below it, and no
+    // ink of the caption lies under it. The option holds the box.
+    for (int i = 0; i < shown.size(); ++i) {
+        const QRect line = control->shownLineRect(i).translated(option.topLeft());
+        if (i != part)
+            QVERIFY2(!line.intersects(box), qPrintable(QStringLiteral("line %1").arg(i)));
+        if (i > part)
+            QVERIFY(line.top() >= box.bottom() + 1);
+    }
+    const QImage image = control->grab().toImage();
+    QVERIFY(!inkIn(image, box.translated(-option.topLeft())));
+    QVERIFY(option.bottom() >= box.bottom());
+
+    // The next option starts below both; an option that fits keeps the exact geometry.
+    const TAnswer next = record(f, 1);
+    QCOMPARE(next.Check->y(), option.bottom() + 1 + 5);
+    QCOMPARE(next.Check->geometry().height(), h + 5);
+    QCOMPARE(next.Spinner->geometry(), QRect(fm.horizontalAdvance(QStringLiteral("next option ")) + 30, next.Check->y(), 80, 18));
+    QCOMPARE(f.pnlAnswers->height(), (review ? 22 : 0) + option.height() + 5 + h + 5);
+    if (!wraps && captionLines == 1) {
+        QCOMPARE(option.height(), h + 5);
+        QCOMPARE(box.top(), option.top());
+    }
 }
 
 void TestAnswerSheet::parseErrorLeavesNoControls()
