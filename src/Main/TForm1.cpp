@@ -9,6 +9,7 @@
 #include "LinkLabel.h"
 #include "BitButton.h"
 #include "TForm2.h"
+#include "WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -149,9 +150,8 @@ void TForm1::showEvent(QShowEvent *event)
     if (!m_centred) {
         m_centred = true;
         if (const QScreen *screen = this->screen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
+            // Centred; on a screen too small for it, its top-left corner stays on the screen.
+            move(placeWindowFrame(frameGeometry(), screen->availableGeometry(), false).topLeft());
         }
     }
 }

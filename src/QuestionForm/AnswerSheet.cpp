@@ -33,6 +33,8 @@ void AnswerSheet::createOptions(const std::vector<AnswerOption> &options, const 
         else
             option.control = new OptionCheckBox(m_panel);
         if (m_reviewMode && parsed.right) {
+            // Said as well as shown: the light green alone reaches no screen reader.
+            option.control->setAccessibleDescription(QStringLiteral("right answer"));
             if (auto *radio = qobject_cast<OptionRadioButton *>(option.control))
                 radio->setColor(Form2Style::kRightColour);
             else

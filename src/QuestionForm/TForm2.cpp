@@ -8,6 +8,7 @@
 #include "ErrorReporter.h"
 #include "NumberBox.h"
 #include "PageControl.h"
+#include "WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -172,9 +173,13 @@ void TForm2::showEvent(QShowEvent *event)
     // the keyboard sees at once where Space and Enter act. (Hiding a window clears this.)
     setAttribute(Qt::WA_KeyboardFocusChange);
     if (const QScreen *screen = this->screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
+        // Centred, and inside the screen's available area: a window larger than the area
+        // (a 2x scale on a small screen) is shrunk to it, so that its buttons can be reached.
+        const QRect frame = frameGeometry();
+        const QRect placed = placeWindowFrame(frame, screen->availableGeometry(), true);
+        if (placed.size() != frame.size())
+            resize(size() - (frame.size() - placed.size()));
+        move(placed.topLeft());
     }
 }
 

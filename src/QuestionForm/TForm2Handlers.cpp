@@ -34,6 +34,7 @@
 #include <QTabBar>
 
 #include <algorithm>
+#include <utility>
 #include <iterator>
 #include <QTextEdit>
 
@@ -459,6 +460,14 @@ void TForm2::setSummaryLabel(QLabel *label, const QString &text)
 {
     label->setText(text);
     label->adjustSize();
+    // A reader reads the value with its caption ("Right Answered Questions: 15"), as the
+    // eye does across the panel.
+    const std::pair<QLabel *, QLabel *> captions[] = {
+        {lblTestName, RzLabel1}, {lblTotalQuestions, RzLabel2}, {lblAnsweredQuestions, RzLabel3},
+        {lblRightAnsweredQuestions, RzLabel4}, {lblStatusPercent, RzLabel5}};
+    for (const auto &[value, caption] : captions)
+        if (value == label)
+            label->setAccessibleName(caption->text() + QLatin1Char(' ') + text);
 }
 
 void TForm2::RzPageControl1Changing(int NewIndex, bool &AllowChange)

@@ -1,6 +1,7 @@
 #include "LinkLabel.h"
 
 #include "ErrorReporter.h"
+#include "LinkAccessible.h"
 
 #include <QDesktopServices>
 #include <QKeyEvent>
@@ -15,6 +16,11 @@ const QColor kVisited(0x80, 0x00, 0x80);   // purple
 LinkLabel::LinkLabel(const QString &caption, QWidget *parent)
     : QAbstractButton(parent)
 {
+    LinkAccessible::installFactory();
+    // A label, not a button: its background is the window's (the main window's link is
+    // drawn on white), and its caption is text.
+    setBackgroundRole(QPalette::Window);
+    setForegroundRole(QPalette::WindowText);
     setText(caption);
     QFont f = font();
     f.setUnderline(true);
@@ -28,6 +34,10 @@ LinkLabel::LinkLabel(const QString &caption, QWidget *parent)
 void LinkLabel::setUrl(const QString &url)
 {
     m_url = url;
+    // A reader hears where the link leads, as the eye guesses it from the caption.
+    setAccessibleDescription(url.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive)
+                                 ? QStringLiteral("Opens your mail program with a new message to the authors")
+                                 : QString());
 }
 
 bool LinkLabel::openUrl()

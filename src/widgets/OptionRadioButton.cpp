@@ -1,8 +1,11 @@
 #include "OptionRadioButton.h"
 
+#include "OptionAccessible.h"
+
 OptionRadioButton::OptionRadioButton(QWidget *parent)
     : ReadOnlyOption(parent)
 {
+    OptionAccessible::installFactory();
 }
 
 void OptionRadioButton::setReadOnly(bool readOnly)
