@@ -387,6 +387,35 @@ private slots:
         QCOMPARE(snapshot(m_dir->path()), before);
     }
 
+    // Usage errors of the three commands: exit 2, the command named, nothing written.
+    void usage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("install without --name") << QStringList{QStringLiteral("install"), QStringLiteral("s.yaml")}
+                                                << "kelvo-bank install: no name given (--name NAME)";
+        QTest::newRow("install without a file") << QStringList{QStringLiteral("install"), QStringLiteral("--name"), QStringLiteral("x")}
+                                                << "kelvo-bank install: no input file given";
+        QTest::newRow("list with a file") << QStringList{QStringLiteral("list"), QStringLiteral("s.yaml")}
+                                          << "kelvo-bank list: takes no file, got: s.yaml";
+        QTest::newRow("uninstall without a name") << QStringList{QStringLiteral("uninstall")}
+                                                  << "kelvo-bank uninstall: no name given";
+        QTest::newRow("uninstall with --name") << QStringList{QStringLiteral("uninstall"), QStringLiteral("--name"), QStringLiteral("x")}
+                                               << "kelvo-bank uninstall: Unknown option 'name'.";
+    }
+
+    void usage()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, error);
+        writeSource(QStringLiteral("s.yaml"), source({QStringLiteral("T")}, 1));
+        const QStringList before = snapshot(m_dir->path());
+        const ToolRun run = ToolRun::run(arguments, m_dir->path(), environment());
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.startsWith(error), qPrintable(run.err));
+        QCOMPARE(snapshot(m_dir->path()), before);
+    }
+
     // list: name, tests, questions and folder of each bank; a bank that cannot be read is
     // named on stderr and the others are still listed.
     void list()

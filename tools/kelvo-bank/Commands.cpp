@@ -211,7 +211,8 @@ ParsedCommand parseCommand(const CommandSpec &spec, const QStringList &arguments
     parser.setApplicationDescription(QString::fromUtf8(spec.description));
     // The usage line reads "kelvo-bank [options] COMMAND ARGUMENTS".
     if (spec.options & CommandOption::NoInput)
-        parser.addPositionalArgument(command, QString(), QString::fromLatin1("%1 %2").arg(command, QString::fromLatin1(spec.arguments)));
+        parser.addPositionalArgument(command, QStringLiteral("The command; it takes no file."),
+                                     QString::fromLatin1("%1 %2").arg(command, QString::fromLatin1(spec.arguments)));
     else
         parser.addPositionalArgument(QString::fromLatin1(spec.input), QString::fromUtf8(spec.inputHelp),
                                      QString::fromLatin1("%1 %2").arg(command, QString::fromLatin1(spec.arguments)));
@@ -432,7 +433,8 @@ QString toolHelpText()
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Builds, checks, dumps, imports, exports and verifies the question banks of Kelvo.\n"
+        "Builds, checks, dumps, imports, exports, verifies and installs the question banks\n"
+        "of Kelvo.\n"
         "\n"
         "Commands:\n"
         "  build SOURCE.yaml -o BANK            build a bank from a YAML source\n"
