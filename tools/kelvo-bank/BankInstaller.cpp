@@ -245,6 +245,17 @@ int BankInstaller::install(const QString &inputPath, const QString &name, const 
         return fail(failure);
     if (const QString failure = OutputFile::write(entryFile, entry); !failure.isEmpty())
         return fail(failure);
+    if (m_place.isSystem()) {
+        // For every user, whatever root's umask: folders to enter, files to read.
+        const auto folderMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                              | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+        const auto fileMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        for (const QString &f : created)
+            QFile::setPermissions(f, folderMode);
+        QFile::setPermissions(folder, folderMode);
+        QFile::setPermissions(bankFile, fileMode);
+        QFile::setPermissions(entryFile, fileMode);
+    }
 
     printResult(QStringLiteral("%1 '%2': %3 tests, %4 questions")
                     .arg(reinstall ? QStringLiteral("Reinstalled") : QStringLiteral("Installed"), name)
