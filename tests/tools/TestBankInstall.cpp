@@ -144,6 +144,7 @@ private slots:
         ToolRun run = tool({QStringLiteral("install"), first, QStringLiteral("--name"), QStringLiteral("maths")});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QVERIFY2(run.out.contains(QStringLiteral("Installed 'maths': 1 tests, 2 questions")), qPrintable(run.out));
+        QCOMPARE(run.err, QString());
 
         const QString folder = bankFolder(QStringLiteral("maths"));
         const QFileInfo link(folder + QStringLiteral("/kelvo"));
@@ -430,6 +431,7 @@ private slots:
         QCOMPARE(tool({QStringLiteral("install"), b, QStringLiteral("--name"), QStringLiteral("beta_2")}).exitCode, 0);
         run = tool({QStringLiteral("list")});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(run.err, QString());
         const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 3);
         const QRegularExpression spaces(QStringLiteral("\\s+"));

@@ -296,7 +296,8 @@ ParsedCommand parseCommand(const CommandSpec &spec, const QStringList &arguments
         result.name = parser.value(nameOption);
     if (spec.options & CommandOption::Program)
         result.program = parser.value(programOption);
-    result.system = parser.isSet(systemOption);
+    if (spec.options & CommandOption::System)
+        result.system = parser.isSet(systemOption);
     if (spec.options & CommandOption::NoInput) {
         if (!result.positional.isEmpty()) {
             usageError(command, QStringLiteral("takes no file, got: %1").arg(result.positional.join(QStringLiteral(" "))));
