@@ -2,7 +2,8 @@
 # Installs the build into a temporary prefix, moves the prefix elsewhere (a relative
 # bin/kelvo link must survive that), and checks what a user of the installed program gets:
 # the layout, the sample bank's catalogue, the program starting through the link and
-# finding its bank, the authoring tool, and the launcher entry and metainfo.
+# finding its bank, the authoring tool, a second bank installed with the tool for a user
+# and started from its menu entry, and the launcher entry and metainfo.
 #
 # Usage: install-test.sh BUILD_DIR
 set -uo pipefail
@@ -144,6 +145,104 @@ if grep -q -e '^kelvo: error:' -e 'driver not loaded' -e 'Could not load the Qt 
   fail "bin/kelvo reported errors on stderr"
 else
   pass "bin/kelvo started on the installed bank without an error"
+fi
+
+# ---- a bank of the user's own, installed with kelvo-bank into a temporary XDG_DATA_HOME ----
+# Which bank a running program has open, from its open files.
+open_bank() {
+  local fd
+  for fd in /proc/"$1"/fd/*; do
+    readlink "$fd" 2>/dev/null
+  done | grep '/db\.abs$' | sort -u
+}
+cat >"$work/second.yaml" <<'YAML'
+questions:
+  - id: 1
+    title: First
+    type: single
+    text: Which one?
+    code: int a = 1;
+    answers: |
+      # this one<%RA%>
+      # that one
+    notes: Because.
+tests:
+  - id: 7
+    name: Second bank, only test
+    questions: [1]
+YAML
+xdg=$work/xdg
+if XDG_DATA_HOME=$xdg "$prefix/bin/kelvo-bank" install "$work/second.yaml" --name second >"$work/user-install.log" 2>&1; then
+  pass "kelvo-bank install put a second bank into XDG_DATA_HOME"
+else
+  cat "$work/user-install.log"
+  fail "kelvo-bank install of a second bank"
+fi
+user_bank=$xdg/kelvo/banks/second
+user_entry=$xdg/applications/$app_id.bank-second.desktop
+if [ "$(readlink "$user_bank/kelvo")" = "$prefix/lib/kelvo/kelvo" ]; then
+  pass "the bank's link points to the installed program"
+else
+  fail "the bank's link points to '$(readlink "$user_bank/kelvo")', not $prefix/lib/kelvo/kelvo"
+fi
+user_exec=$(sed -n 's/^Exec=//p' "$user_entry" 2>/dev/null)
+[ "$user_exec" = "$user_bank/kelvo" ] || fail "the entry's Exec is '$user_exec', not $user_bank/kelvo"
+grep -qx 'Name=Kelvo: second' "$user_entry" 2>/dev/null || fail "the entry is not named 'Kelvo: second'"
+if command -v desktop-file-validate >/dev/null && ! desktop-file-validate "$user_entry"; then
+  fail "desktop-file-validate on the bank's entry"
+fi
+if XDG_DATA_HOME=$xdg "$prefix/bin/kelvo-bank" list 2>&1 | grep -Eq "^second +1 +1 +$user_bank\$"; then
+  pass "kelvo-bank list shows the bank with 1 test and 1 question"
+else
+  XDG_DATA_HOME=$xdg "$prefix/bin/kelvo-bank" list
+  fail "kelvo-bank list does not show the second bank"
+fi
+
+# Started from the entry's Exec line, the program opens the bank beside the link, and its
+# catalogue is that bank's test; started through a link with no bank beside it, the
+# program's own bank.
+start_program "$user_exec" "$work/second.err"
+second_pid=$started_pid
+mkdir -p "$work/lonely"
+ln -s "$prefix/lib/kelvo/kelvo" "$work/lonely/kelvo"
+start_program "$work/lonely/kelvo" "$work/lonely.err"
+lonely_pid=$started_pid
+sleep "$wait_for"
+second_open=$(open_bank "$second_pid")
+lonely_open=$(open_bank "$lonely_pid")
+kill -0 "$second_pid" 2>/dev/null || fail "the program started from the entry ended early"
+stop_program "$second_pid"
+stop_program "$lonely_pid"
+if [ "$second_open" = "$user_bank/db.abs" ]; then
+  pass "started from the entry, the program has the installed bank open"
+else
+  cat "$work/second.err"
+  fail "started from the entry, the program has '$second_open' open, not $user_bank/db.abs"
+fi
+if grep -q -e '^kelvo: error:' "$work/second.err"; then
+  cat "$work/second.err"
+  fail "the program started from the entry reported errors"
+fi
+if command -v sqlite3 >/dev/null; then
+  catalogue=$(sqlite3 -readonly "$second_open" 'SELECT name FROM Test;' 2>&1)
+  if [ "$catalogue" = "Second bank, only test" ]; then
+    pass "its catalogue is the second bank's: $catalogue"
+  else
+    fail "the catalogue of the bank it opened is '$catalogue'"
+  fi
+fi
+if [ "$lonely_open" = "$prefix/lib/kelvo/db.abs" ]; then
+  pass "through a link without a bank beside it, the program opens its own bank"
+else
+  fail "through a link without a bank beside it, the program has '$lonely_open' open"
+fi
+
+if XDG_DATA_HOME=$xdg "$prefix/bin/kelvo-bank" uninstall second >"$work/uninstall.log" 2>&1 \
+   && [ ! -e "$user_bank" ] && [ ! -e "$user_entry" ] && [ -d "$xdg/kelvo/banks" ]; then
+  pass "kelvo-bank uninstall removed the bank's folder and entry"
+else
+  cat "$work/uninstall.log"
+  fail "kelvo-bank uninstall left $(ls -d "$user_bank" "$user_entry" 2>/dev/null)"
 fi
 
 # ---- launcher entry and metainfo ----

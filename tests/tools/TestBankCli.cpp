@@ -63,6 +63,12 @@ void TestBankCli::help_data()
                             << QStringLiteral("Usage: kelvo-bank [options] export BANK|SOURCE.yaml --format gift|moodle-xml");
     QTest::newRow("verify") << QStringList{QStringLiteral("verify"), QStringLiteral("--help")}
                             << QStringLiteral("Usage: kelvo-bank [options] verify SOURCE.yaml [--jobs N]");
+    QTest::newRow("install") << QStringList{QStringLiteral("install"), QStringLiteral("--help")}
+                             << QStringLiteral("Usage: kelvo-bank [options] install BANK|SOURCE.yaml --name NAME [--system] [--program PATH]");
+    QTest::newRow("list") << QStringList{QStringLiteral("list"), QStringLiteral("--help")}
+                          << QStringLiteral("Usage: kelvo-bank [options] list [--system]");
+    QTest::newRow("uninstall") << QStringList{QStringLiteral("uninstall"), QStringLiteral("--help")}
+                               << QStringLiteral("Usage: kelvo-bank [options] uninstall NAME [--system]");
 }
 
 void TestBankCli::help()

@@ -2,6 +2,10 @@
 
 #include "VerifyCommand.h"
 
+#include "BankInstaller.h"
+#include "InstallPlace.h"
+#include "ProgramLocator.h"
+
 #include "BankChecks.h"
 #include "BankReader.h"
 #include "BankWriter.h"
@@ -18,6 +22,7 @@
 #include "SourceLoader.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -26,7 +31,11 @@
 namespace {
 
 // What a command takes besides --help and --verbose.
-enum class CommandOption : unsigned { Output = 0x1, Format = 0x2, Strict = 0x4, Jobs = 0x8 };
+enum class CommandOption : unsigned {
+    Output = 0x1, Format = 0x2, Strict = 0x4, Jobs = 0x8,
+    Name = 0x10, System = 0x20, Program = 0x40,
+    NoInput = 0x80   // takes no positional argument at all
+};
 Q_DECLARE_FLAGS(CommandOptions, CommandOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(CommandOptions)
 
@@ -43,6 +52,7 @@ struct CommandSpec
     const char *outputName;     // the value name of -o
     const char *outputHelp;
     const char *formatHelp;
+    const char *missingInput = nullptr;   // the usage error without the positional argument
 };
 
 const CommandSpec kBuild{
@@ -126,6 +136,44 @@ const CommandSpec kVerify{
     "that cannot be read, or no mcs and mono installed.",
     CommandOption::Strict | CommandOption::Jobs, nullptr, nullptr, nullptr};
 
+const CommandSpec kInstall{
+    "install", "BANK|SOURCE.yaml --name NAME [--system] [--program PATH]", "BANK|SOURCE.yaml",
+    "The bank, or the YAML source to build, to install.",
+    "Installs a question bank so that it appears in the applications menu as\n"
+    "\"Kelvo: NAME\". A source is built first. Either must pass 'kelvo-bank check'\n"
+    "(warnings are printed and pass). For the current user the bank goes to\n"
+    "$XDG_DATA_HOME/kelvo/banks/NAME/ (~/.local/share without XDG_DATA_HOME) as\n"
+    "db.abs, beside a link 'kelvo' to the program, which reads the bank beside the\n"
+    "link it was started through; the menu entry goes to $XDG_DATA_HOME/applications/.\n"
+    "With --system the same goes under /usr/local/share for all users (as root).\n"
+    "Installing a name again replaces its bank in place. The program linked is the\n"
+    "one installed with this tool (../lib/kelvo/kelvo, or kelvo beside it in a build\n"
+    "folder) unless --program names another.\n"
+    "\n"
+    "Exit status: 0 installed; 1 the bank or source has errors (nothing installed);\n"
+    "2 bad usage, a name that is not allowed, a file that cannot be read, no program\n"
+    "to link, or a data folder that cannot be written (nothing installed).",
+    CommandOption::Name | CommandOption::System | CommandOption::Program, nullptr, nullptr, nullptr};
+
+const CommandSpec kList{
+    "list", "[--system]", "", "",
+    "Lists the installed banks, the user's and those for all users (with --system,\n"
+    "only those): name, number of tests and questions, and the folder.\n"
+    "\n"
+    "Exit status: 0 listed; 1 a bank that cannot be read or whose link to the\n"
+    "program is broken (the others are listed); 2 bad usage.",
+    CommandOption::NoInput | CommandOption::System, nullptr, nullptr, nullptr};
+
+const CommandSpec kUninstall{
+    "uninstall", "NAME [--system]", "NAME", "The name the bank was installed under.",
+    "Removes an installed bank: its folder (db.abs and the link to the program) and\n"
+    "its menu entry, nothing else. With --system, a bank installed for all users.\n"
+    "\n"
+    "Exit status: 0 removed; 2 bad usage, no bank of that name, a folder holding\n"
+    "files install did not put there, or a data folder that cannot be written\n"
+    "(nothing removed).",
+    CommandOption::System, nullptr, nullptr, nullptr, "no name given"};
+
 // Parses a command's arguments; prints the help or the usage error itself.
 struct ParsedCommand
 {
@@ -135,6 +183,9 @@ struct ParsedCommand
     bool verbose = false;
     bool strict = false;
     int jobs = 1;
+    QString name;
+    QString program;
+    bool system = false;
     int exitNow = -1;   // set when the command is done (help shown, bad usage)
 };
 
@@ -160,8 +211,12 @@ ParsedCommand parseCommand(const CommandSpec &spec, const QStringList &arguments
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromUtf8(spec.description));
     // The usage line reads "kelvo-bank [options] COMMAND ARGUMENTS".
-    parser.addPositionalArgument(QString::fromLatin1(spec.input), QString::fromUtf8(spec.inputHelp),
-                                 QString::fromLatin1("%1 %2").arg(command, QString::fromLatin1(spec.arguments)));
+    if (spec.options & CommandOption::NoInput)
+        parser.addPositionalArgument(command, QStringLiteral("The command; it takes no file."),
+                                     QString::fromLatin1("%1 %2").arg(command, QString::fromLatin1(spec.arguments)));
+    else
+        parser.addPositionalArgument(QString::fromLatin1(spec.input), QString::fromUtf8(spec.inputHelp),
+                                     QString::fromLatin1("%1 %2").arg(command, QString::fromLatin1(spec.arguments)));
     const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")},
                                         QStringLiteral("Show this help."));
     const QCommandLineOption verboseOption(QStringList{QStringLiteral("v"), QStringLiteral("verbose")},
@@ -186,6 +241,21 @@ ParsedCommand parseCommand(const CommandSpec &spec, const QStringList &arguments
         parser.addOption(strictOption);
     if (spec.options & CommandOption::Jobs)
         parser.addOption(jobsOption);
+    const QCommandLineOption nameOption(QStringLiteral("name"),
+                                        QStringLiteral("The name in the menu and of the bank's folder: %1 (required).")
+                                            .arg(InstallPlace::allowedNameCharacters()),
+                                        QStringLiteral("NAME"));
+    const QCommandLineOption systemOption(QStringLiteral("system"),
+                                          QStringLiteral("For all users, under /usr/local/share (as root)."));
+    const QCommandLineOption programOption(QStringLiteral("program"),
+                                           QStringLiteral("The Kelvo program to link (default: the one installed with this tool)."),
+                                           QStringLiteral("PATH"));
+    if (spec.options & CommandOption::Name)
+        parser.addOption(nameOption);
+    if (spec.options & CommandOption::System)
+        parser.addOption(systemOption);
+    if (spec.options & CommandOption::Program)
+        parser.addOption(programOption);
     parser.addOption(verboseOption);
     parser.addOption(helpOption);
 
@@ -223,8 +293,22 @@ ParsedCommand parseCommand(const CommandSpec &spec, const QStringList &arguments
             return result;
         }
     }
+    if (spec.options & CommandOption::Name)
+        result.name = parser.value(nameOption);
+    if (spec.options & CommandOption::Program)
+        result.program = parser.value(programOption);
+    if (spec.options & CommandOption::System)
+        result.system = parser.isSet(systemOption);
+    if (spec.options & CommandOption::NoInput) {
+        if (!result.positional.isEmpty()) {
+            usageError(command, QStringLiteral("takes no file, got: %1").arg(result.positional.join(QStringLiteral(" "))));
+            result.exitNow = ExitStatus::Usage;
+        }
+        return result;
+    }
     if (result.positional.size() != 1) {
-        usageError(command, result.positional.isEmpty() ? QStringLiteral("no input file given")
+        usageError(command, result.positional.isEmpty() ? QString::fromUtf8(spec.missingInput ? spec.missingInput
+                                                                                              : "no input file given")
                                                         : QStringLiteral("one input file expected, got %1: %2")
                                                               .arg(result.positional.size())
                                                               .arg(result.positional.join(QStringLiteral(" "))));
@@ -351,7 +435,8 @@ QString toolHelpText()
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Builds, checks, dumps, imports, exports and verifies the question banks of Kelvo.\n"
+        "Builds, checks, dumps, imports, exports, verifies and installs the question banks\n"
+        "of Kelvo.\n"
         "\n"
         "Commands:\n"
         "  build SOURCE.yaml -o BANK            build a bank from a YAML source\n"
@@ -362,13 +447,18 @@ QString toolHelpText()
         "  export BANK|SOURCE.yaml --format gift|moodle-xml [-o FILE]\n"
         "                                       write the questions as GIFT or Moodle XML\n"
         "  verify SOURCE.yaml [--jobs N]        prove the questions' code with the C# 2.0 compiler\n"
+        "  install BANK|SOURCE.yaml --name NAME [--system] [--program PATH]\n"
+        "                                       put a bank in the applications menu as \"Kelvo: NAME\"\n"
+        "  list                                 list the installed banks\n"
+        "  uninstall NAME [--system]            remove an installed bank and its menu entry\n"
         "\n"
         "Run 'kelvo-bank COMMAND --help' for a command's options.\n"
         "\n"
         "Exit status: 0 done; 1 problems found (source errors, check findings, a bank\n"
         "that cannot be dumped exactly, skipped imports or exports); 2 bad usage or\n"
         "unreadable input."));
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("build, check, dump, import, export or verify."),
+    parser.addPositionalArgument(QStringLiteral("command"),
+                                 QStringLiteral("build, check, dump, import, export, verify, install, list or uninstall."),
                                  QStringLiteral("COMMAND [OPTIONS] FILE"));
     parser.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")},
                                         QStringLiteral("Show this help.")));
@@ -612,4 +702,55 @@ int runVerify(const QStringList &arguments)
     if (cmd.exitNow >= 0)
         return cmd.exitNow;
     return verifySourceFile(cmd.positional.first(), {cmd.jobs, cmd.strict, cmd.verbose});
+}
+
+int runInstall(const QStringList &arguments)
+{
+    const ParsedCommand cmd = parseCommand(kInstall, arguments);
+    if (cmd.exitNow >= 0)
+        return cmd.exitNow;
+    if (cmd.name.isNull()) {
+        usageError(QStringLiteral("install"), QStringLiteral("no name given (--name NAME)"));
+        return ExitStatus::Usage;
+    }
+    if (const QString refused = InstallPlace::nameRefusal(cmd.name); !refused.isEmpty()) {
+        usageError(QStringLiteral("install"), QStringLiteral("%1; allowed are %2")
+                                                  .arg(refused, InstallPlace::allowedNameCharacters()));
+        return ExitStatus::Usage;
+    }
+    const ProgramLocator::Result program = ProgramLocator::locate(QCoreApplication::applicationFilePath(), cmd.program);
+    if (program.path.isEmpty()) {
+        printError(QStringLiteral("kelvo-bank install: %1; nothing installed").arg(program.failure));
+        return ExitStatus::Usage;
+    }
+    const InstallPlace place = cmd.system ? InstallPlace::forSystem() : InstallPlace::forUser();
+    return BankInstaller(place).install(cmd.positional.first(), cmd.name, program.path, cmd.verbose);
+}
+
+int runList(const QStringList &arguments)
+{
+    const ParsedCommand cmd = parseCommand(kList, arguments);
+    if (cmd.exitNow >= 0)
+        return cmd.exitNow;
+    QList<InstallPlace> places;
+    if (!cmd.system)
+        places << InstallPlace::forUser();
+    if (places.isEmpty() || places.first().dataFolder() != InstallPlace::forSystem().dataFolder())
+        places << InstallPlace::forSystem();
+    return BankInstaller::list(places);
+}
+
+int runUninstall(const QStringList &arguments)
+{
+    const ParsedCommand cmd = parseCommand(kUninstall, arguments);
+    if (cmd.exitNow >= 0)
+        return cmd.exitNow;
+    const QString name = cmd.positional.first();
+    if (const QString refused = InstallPlace::nameRefusal(name); !refused.isEmpty()) {
+        usageError(QStringLiteral("uninstall"), QStringLiteral("%1; allowed are %2")
+                                                    .arg(refused, InstallPlace::allowedNameCharacters()));
+        return ExitStatus::Usage;
+    }
+    const InstallPlace place = cmd.system ? InstallPlace::forSystem() : InstallPlace::forUser();
+    return BankInstaller(place).uninstall(name);
 }

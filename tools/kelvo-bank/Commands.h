@@ -13,5 +13,8 @@ int runDump(const QStringList &arguments);
 int runImport(const QStringList &arguments);
 int runExport(const QStringList &arguments);
 int runVerify(const QStringList &arguments);
+int runInstall(const QStringList &arguments);
+int runList(const QStringList &arguments);
+int runUninstall(const QStringList &arguments);
 
 QString toolHelpText();

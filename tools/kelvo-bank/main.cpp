@@ -34,7 +34,13 @@ int main(int argc, char *argv[])
         return runExport(arguments);
     if (command == QLatin1String("verify"))
         return runVerify(arguments);
-    printError(QStringLiteral("kelvo-bank: unknown command '%1' (expected build, check, dump, import, export or verify)").arg(command));
+    if (command == QLatin1String("install"))
+        return runInstall(arguments);
+    if (command == QLatin1String("list"))
+        return runList(arguments);
+    if (command == QLatin1String("uninstall"))
+        return runUninstall(arguments);
+    printError(QStringLiteral("kelvo-bank: unknown command '%1' (expected build, check, dump, import, export, verify, install, list or uninstall)").arg(command));
     printError(QStringLiteral("Try 'kelvo-bank --help'."));
     return ExitStatus::Usage;
 }
