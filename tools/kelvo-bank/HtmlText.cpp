@@ -173,6 +173,31 @@ QString verbatimText(xmlNode *element)
     return out;
 }
 
+// <sup> and <sub> as the Unicode characters for them where every character has one
+// ("n²", "x₁"), else as "^(...)" and "_(...)".
+QString raisedOrLowered(xmlNode *element, bool raised)
+{
+    static const QString plain = QStringLiteral("0123456789+-=()abcdefghijklmnoprstuvwxyz");
+    static const QString superscripts = QString::fromUtf8("⁰¹²³⁴⁵⁶⁷⁸⁹⁺⁻⁼⁽⁾ᵃᵇᶜᵈᵉᶠᵍʰⁱʲᵏˡᵐⁿᵒᵖʳˢᵗᵘᵛʷˣʸᶻ");
+    static const QString subPlain = QStringLiteral("0123456789+-=()aehijklmnoprstuvx");
+    static const QString subscripts = QString::fromUtf8("₀₁₂₃₄₅₆₇₈₉₊₋₌₍₎ₐₑₕᵢⱼₖₗₘₙₒₚᵣₛₜᵤᵥₓ");
+    const QString text = verbatimText(element).simplified();
+    const QString &from = raised ? plain : subPlain;
+    const QString &to = raised ? superscripts : subscripts;
+    QString mapped;
+    for (const QChar c : text) {
+        const qsizetype at = from.indexOf(c == QChar(0x2212) ? QChar(u'-') : c);
+        if (at < 0 || text.isEmpty()) {
+            mapped.clear();
+            break;
+        }
+        mapped += to[at];
+    }
+    if (!mapped.isEmpty())
+        return mapped;
+    return text.isEmpty() ? QString() : (raised ? QStringLiteral("^(") : QStringLiteral("_(")) + text + u')';
+}
+
 QString trimCodeBlock(QString code)
 {
     code.remove(u'\r');
@@ -256,6 +281,10 @@ QString convert(const QString &html, QStringList *codeBlocks)
                 } else {
                     flow += verbatim;
                 }
+                return false;
+            }
+            if (isElement(node, "sup") || isElement(node, "sub")) {
+                flow += raisedOrLowered(node, isElement(node, "sup"));
                 return false;
             }
             if (endsParagraph(node))
