@@ -78,7 +78,8 @@ void TestBankImport::importsEverySupportedConstruct_data()
         bank.links = {{1, 1}, {2, 2}, {2, 3}, {2, 4}, {3, 5}, {3, 6}};
         QTest::newRow("gift") << QStringLiteral("quiz.gift") << QStringLiteral("gift") << bank
             << QStringList{QStringLiteral("quiz.gift:32: skipped question 'Essay': essay questions are not supported"),
-                           QStringLiteral("quiz.gift:38: skipped question 'Short': short answer questions are not supported")};
+                           QStringLiteral("quiz.gift:38: skipped question 'Short': short answer questions are not supported"),
+                           QStringLiteral("quiz.gift: 6 question(s) imported, 2 skipped")};
     }
     {
         FixtureBank bank;
@@ -98,7 +99,8 @@ void TestBankImport::importsEverySupportedConstruct_data()
         };
         bank.links = {{1, 1}, {2, 2}, {2, 3}};
         QTest::newRow("moodle-xml") << QStringLiteral("quiz.xml") << QStringLiteral("moodle-xml") << bank
-            << QStringList{QStringLiteral("quiz.xml:28: skipped question 'Explain': essay questions are not supported")};
+            << QStringList{QStringLiteral("quiz.xml:28: skipped question 'Explain': essay questions are not supported"),
+                           QStringLiteral("quiz.xml: 3 question(s) imported, 1 skipped")};
     }
 }
 

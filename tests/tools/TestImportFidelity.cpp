@@ -30,6 +30,7 @@ private slots:
     void importedTitlesReadBackAsText_data();
     void importedTitlesReadBackAsText();
     void checkWarnsOfAnEmptyCaption();
+    void idsAndTestsComeBackFromTags();
 };
 
 namespace {
@@ -162,6 +163,46 @@ void TestImportFidelity::moodleXml_data()
                                 QStringLiteral("# half\n# full<%RA%>"))}
         << QStringList{QStringLiteral("x.xml:1: note: question 'p': partial credit of option 1 (50%) dropped: in a "
                                       "single-choice question only the answers at the full grade are right")};
+    QTest::newRow("moodle_auto_format is HTML: entities shown, <sup> and <sub> as Unicode or ^(...)")
+        << QStringLiteral("<question type=\"multichoice\"><name><text>a</text></name>"
+                          "<questiontext format=\"moodle_auto_format\"><text>O ( n&lt;sup&gt;2&lt;/sup&gt; ) or "
+                          "&amp;radic;x\nx&lt;sub&gt;1&lt;/sub&gt; and 2&lt;sup&gt;n+q&lt;/sup&gt;</text></questiontext>"
+                          "<single>true</single>"
+                          "<answer fraction=\"100\" format=\"moodle_auto_format\"><text>n&lt;sup&gt;2&lt;/sup&gt; "
+                          "&amp;lt; e&lt;sup&gt;&amp;pi;&lt;/sup&gt;</text></answer>"
+                          "<answer fraction=\"0\" format=\"moodle_auto_format\"><text>H&lt;sub&gt;2&lt;/sub&gt;O</text></answer>"
+                          "</question>")
+        << QStringList{question(QStringLiteral("x/a"), "single",
+                                QString::fromUtf8("O ( n\u00b2 ) or \u221ax\nx\u2081 and 2^(n+q)"),
+                                QString::fromUtf8("# n\u00b2 < e^(\u03c0)<%RA%>\n# H\u2082O"))}
+        << QStringList();
+    QTest::newRow("Cloze of the shape export writes: choices, then number boxes after their captions")
+        << QStringLiteral("<question type=\"cloze\"><name><text>c</text></name><questiontext format=\"html\"><text>"
+                          "<![CDATA[<p>How many?</p><pre>\nint x = 7;</pre><p>{1:MULTIRESPONSE_V:%50%It prints~"
+                          "%0%a \\} \\~ \\# b~%50%none}</p><p>It prints {1:NUMERICAL:=7:0}</p>]]></text></questiontext>"
+                          "<generalfeedback format=\"html\"><text>Seven.</text></generalfeedback></question>")
+        << QStringList{question(QStringLiteral("x/c"), "multiple", QStringLiteral("How many?"),
+                                QStringLiteral("# It prints<%RA%><%ENL=7%>\n# a } ~ # b\n# none<%RA%>"),
+                                QStringLiteral("Seven."), QStringLiteral("int x = 7;"))}
+        << QStringList();
+    QTest::newRow("Cloze of other shapes is skipped with its reason")
+        << QStringLiteral("<question type=\"cloze\"><name><text>s</text></name><questiontext><text>"
+                          "Say {1:SHORTANSWER:=yes}</text></questiontext></question>"
+                          "<question type=\"cloze\"><name><text>t</text></name><questiontext><text>"
+                          "{1:MCV:=a~b} a {1:NUMERICAL:=7:0.5}</text></questiontext></question>"
+                          "<question type=\"cloze\"><name><text>u</text></name><questiontext><text>"
+                          "{1:MCV:=a~b} c {1:NUMERICAL:=7}</text></questiontext></question>"
+                          "<question type=\"cloze\"><name><text>v</text></name><questiontext><text>"
+                          "{1:MCV:=a~b} {1:SA:=x}</text></questiontext></question>")
+        << QStringList()
+        << QStringList{QStringLiteral("x.xml:1: skipped question 's': embedded answers (Cloze) whose first part is "
+                                      "SHORTANSWER, not a multiple-choice part"),
+                       QStringLiteral("x.xml:1: skipped question 't': embedded answers (Cloze) whose numerical part 2 "
+                                      "expects something other than one whole number exactly ('=7:0.5')"),
+                       QStringLiteral("x.xml:1: skipped question 'u': embedded answers (Cloze) whose numerical part 2 "
+                                      "follows 'c', which is no option of the multiple-choice part"),
+                       QStringLiteral("x.xml:1: skipped question 'v': embedded answers (Cloze) with a SA part besides "
+                                      "the multiple-choice one")};
     QTest::newRow("names lose their tags; script and comments leave no text")
         << QStringLiteral("<question type=\"multichoice\"><name><text>&lt;b&gt;Bold&lt;/b&gt; name</text></name>"
                           "<questiontext format=\"html\"><text><![CDATA[<script>alert(1)</script><!-- note -->"
@@ -203,6 +244,17 @@ void TestImportFidelity::htmlToText_data()
         << QStringLiteral("Use x:") << QStringLiteral("if (a < b)\n    f();\n\ng();\nh();");
     QTest::newRow("broken markup") << QStringLiteral("<p>open <b>bold <i>both</p> after")
         << QStringLiteral("open bold both\n\nafter") << QString();
+    QTest::newRow("sup and sub") << QStringLiteral("x<sup>2</sup> + a<sub>i</sub>, O(n<sup>log n</sup>), H<sub>2</sub>O, "
+                                                   "e<sup>-i&pi;</sup>, 10<sup>&minus;3</sup>")
+        << QString::fromUtf8("x\u00b2 + a\u1d62, O(n^(log n)), H\u2082O, e^(-i\u03c0), 10\u207b\u00b3") << QString();
+    QTest::newRow("white space that the export keeps: spaces, tabs, line breaks, CR, no-break spaces")
+        << QStringLiteral("<p>&nbsp;a &nbsp;b&#9;c&nbsp;<br><br>d&#13;<br>e<br class=\"cr\">f&#160;g&#10;&#10;</p>")
+        << QString::fromUtf8(" a  b\tc \n\nd\r\ne\rf\u00a0g\n\n") << QString();
+    QTest::newRow("a <br> shows a line break wherever it stands but at the end")
+        << QStringLiteral("<br>a<br><br><br>b <br> c<br>") << QStringLiteral("\na\n\n\nb\nc") << QString();
+    QTest::newRow("the code keeps its leading and trailing white space where references say so")
+        << QStringLiteral("<pre>\n&#10;x&#13;\ny&#32;&#9;&#10;</pre>") << QString()
+        << QStringLiteral("\nx\r\ny \t\n");
 }
 
 void TestImportFidelity::htmlToText()
@@ -271,6 +323,38 @@ void TestImportFidelity::checkWarnsOfAnEmptyCaption()
             warnings << f.message;
     QCOMPARE(warnings.filter(QStringLiteral("empty caption")).size(), 2);
     QVERIFY(warnings.filter(QStringLiteral("empty caption")).first().startsWith(QLatin1String("option 2 (answers line 2)")));
+}
+
+void TestImportFidelity::idsAndTestsComeBackFromTags()
+{
+    // Ids from the id numbers, tests and their order from the tags; a question added in Moodle
+    // (no tags) gets a new id and a test named after its category, and a taken id number is
+    // replaced, with a note.
+    const QString gift = QStringLiteral(
+        "// [id:5] [tag:kelvo-test:2:T%5Bone%5D] [tag:kelvo-at:2:2]\n::b::[html]B {=x ~y}\n\n"
+        "// [id:4] [tag:kelvo-test:2:T%5Bone%5D] [tag:kelvo-at:2:1]\n"
+        "// [tag:kelvo-test:3:T%5Bone%5D] [tag:kelvo-at:3:3] [tag:kelvo-null:title]\n::a::[html]A {=x ~y}\n\n"
+        "$CATEGORY: $course$/top/Added\n\n::c::C {=x ~y}\n\n// [id:4]\n::d::D {=x ~y}\n");
+    ImportCollector collector(QStringLiteral("x.gift"), QStringLiteral("x"));
+    importGift(gift, collector);
+    const SourceDocument doc = collector.document(QStringLiteral("gift"));
+    QStringList questions;
+    for (const QuestionRow &q : doc.questions)
+        questions << QStringLiteral("%1 %2").arg(q.id.toLongLong()).arg(q.title.isNull() ? QStringLiteral("NULL")
+                                                                                        : q.title.toString());
+    QCOMPARE(questions, (QStringList{QStringLiteral("5 b"), QStringLiteral("4 NULL"), QStringLiteral("6 c"),
+                                     QStringLiteral("7 d")}));
+    QStringList tests;
+    for (const SourceTest &t : doc.tests) {
+        QStringList ids;
+        for (const SourceTestItem &item : t.items)
+            ids << QString::number(*item.questionId);
+        tests << QStringLiteral("%1 %2: %3").arg(t.test.id.toLongLong()).arg(t.test.name.toString(), ids.join(u' '));
+    }
+    QCOMPARE(tests, (QStringList{QStringLiteral("2 T[one]: 4 5"), QStringLiteral("3 T[one]: 4"),
+                                 QStringLiteral("4 Added: 6 7")}));
+    QCOMPARE(collector.messages(),
+             QStringList{QStringLiteral("x.gift:13: note: question 'd': its id number '4' is taken; given the id 7")});
 }
 
 QTEST_GUILESS_MAIN(TestImportFidelity)

@@ -98,9 +98,12 @@ const CommandSpec kDump{
 const CommandSpec kImport{
     "import", "FILE --format gift|moodle-xml [-o SOURCE.yaml]", "FILE", "The GIFT or Moodle XML file to import.",
     "Turns multiple-choice and true/false questions of Moodle GIFT or Moodle XML\n"
-    "into a YAML source (to stdout without -o), one test per category. Other\n"
-    "kinds of question, and questions that cannot be read, are skipped with one\n"
-    "line each on stderr.\n"
+    "(and, from Moodle XML, embedded-answers questions of the shape export writes\n"
+    "for number boxes) into a YAML source (to stdout without -o). A file that\n"
+    "export wrote gives back its questions' ids and tests from their id numbers\n"
+    "and kelvo-test/kelvo-at tags; any other file gives one test per category and\n"
+    "new ids. Other kinds of question, and questions that cannot be read, are\n"
+    "skipped with one line each on stderr, and counted.\n"
     "\n"
     "Exit status: 0 every question imported; 1 some questions skipped (the rest\n"
     "are written); 2 bad usage, a file that cannot be read or is not well-formed,\n"
@@ -111,9 +114,13 @@ const CommandSpec kImport{
 const CommandSpec kExport{
     "export", "BANK|SOURCE.yaml --format gift|moodle-xml [-o FILE]", "BANK|SOURCE.yaml", "The bank or source to export.",
     "Writes the questions of a bank or a source as Moodle GIFT or Moodle XML (to\n"
-    "stdout without -o): one category per test, its questions in test order.\n"
-    "Questions that Moodle cannot hold the same way (number boxes, other types,\n"
-    "no right option) are skipped with one line each on stderr.\n"
+    "stdout without -o): each question once, in the bank's order, with its id and\n"
+    "its tests as tags, in the category of its first test (questions in no test\n"
+    "in the category \"Questions in no test\", named on stderr). Number boxes go\n"
+    "to Moodle XML as embedded-answers (Cloze) questions. Questions that the\n"
+    "format cannot hold the same way (number boxes in GIFT, other types, no right\n"
+    "option) and tests without questions are skipped with one line each on\n"
+    "stderr, and counted.\n"
     "\n"
     "Exit status: 0 every question exported; 1 some questions skipped (the rest\n"
     "are written), or a bank or source with errors (nothing written); 2 bad usage,\n"
@@ -659,11 +666,12 @@ int runImport(const QStringList &arguments)
         return ExitStatus::Usage;
     }
 
+    const SourceDocument document = collector.document(cmd.format);
     for (const QString &line : collector.messages())
         printError(line);
-    if (!writeOutput(cmd.output, writeSourceYaml(collector.document(cmd.format))))
+    if (!writeOutput(cmd.output, writeSourceYaml(document)))
         return ExitStatus::Usage;
-    if (cmd.verbose)
+    if (cmd.verbose || collector.skippedCount() > 0)
         printError(QStringLiteral("%1: %2 question(s) imported, %3 skipped")
                        .arg(path).arg(collector.importedCount()).arg(collector.skippedCount()));
     return collector.skippedCount() == 0 ? ExitStatus::Ok : ExitStatus::Problems;
@@ -682,17 +690,25 @@ int runExport(const QStringList &arguments)
     const std::optional<BankContent> content = loadContent(path, status);
     if (!content)
         return status;
-    const ExportPlan plan = ExportPlan::fromContent(*content, path);
+    const bool gift = cmd.format == QLatin1String("gift");
+    const ExportPlan plan = ExportPlan::fromContent(*content, path, gift ? ExportPlan::Format::Gift
+                                                                         : ExportPlan::Format::MoodleXml);
     const QString origin = QFileInfo(path).fileName();
-    const QByteArray bytes = cmd.format == QLatin1String("gift") ? exportGift(plan, origin)
-                                                                 : exportMoodleXml(plan, origin);
+    const QByteArray bytes = gift ? exportGift(plan, origin) : exportMoodleXml(plan, origin);
     for (const QString &line : plan.skipped)
+        printError(line);
+    for (const QString &line : plan.notes)
         printError(line);
     if (!writeOutput(cmd.output, bytes))
         return ExitStatus::Usage;
-    if (cmd.verbose)
-        printError(QStringLiteral("%1: %2 question(s) exported in %3 categories, %4 skipped")
-                       .arg(path).arg(plan.exportedCount()).arg(plan.categories.size()).arg(plan.skipped.size()));
+    // Whatever is left out is counted, not only on request.
+    if (cmd.verbose || !plan.skipped.isEmpty())
+        printError(QStringLiteral("%1: %2 question(s) exported in %3 categories, %4 skipped%5")
+                       .arg(path).arg(plan.exportedCount()).arg(plan.categoryCount()).arg(plan.skippedQuestions)
+                       .arg(plan.skipped.size() > plan.skippedQuestions
+                                ? QStringLiteral("; %1 empty test(s) or link(s) to missing questions left out")
+                                      .arg(plan.skipped.size() - plan.skippedQuestions)
+                                : QString()));
     return plan.skipped.isEmpty() ? ExitStatus::Ok : ExitStatus::Problems;
 }
 

@@ -7,4 +7,6 @@
 // both UTF-8, one line per call.
 void printResult(const QString &line);
 void printError(const QString &line);
-void writeResultBytes(const QByteArray &bytes);
+// Writes and flushes `bytes` to stdout; returns an empty text on success, else why the
+// write failed (a full disk, a closed pipe).
+QString writeResultBytes(const QByteArray &bytes);

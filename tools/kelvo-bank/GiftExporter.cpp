@@ -2,8 +2,6 @@
 
 #include "ExportHtml.h"
 
-namespace {
-
 QString giftEscape(const QString &text)
 {
     QString out;
@@ -17,14 +15,14 @@ QString giftEscape(const QString &text)
         case u'\n':
             out += QLatin1String("\\n");
             break;
-        case u'\r':
-            break;
         default:
             out += c;
         }
     }
     return out;
 }
+
+namespace {
 
 // An answer or feedback that begins with "[" would read as a format marker: name the
 // format first, so that the text after it stays text.
@@ -50,24 +48,32 @@ QString answerLine(const ExportedQuestion &question, const ExportedOption &optio
 QByteArray exportGift(const ExportPlan &plan, const QString &origin)
 {
     QString out = QStringLiteral("// Exported from %1 by kelvo-bank export.\n").arg(origin.simplified());
-    for (const ExportedCategory &category : plan.categories) {
-        out += QStringLiteral("\n$CATEGORY: ") + categoryPath(category.name) + u'\n';
-        for (const ExportedQuestion &question : category.questions) {
-            int rightCount = 0;
-            for (const ExportedOption &option : question.options)
-                rightCount += option.right ? 1 : 0;
-            const QString share = moodleGradeShare(rightCount);
-
-            out += u'\n';
-            if (!question.name.isEmpty())
-                out += QStringLiteral("::") + giftEscape(question.name.toHtmlEscaped()) + QStringLiteral("::");
-            out += QStringLiteral("[html]") + giftEscape(questionHtml(question)) + QStringLiteral(" {\n");
-            for (const ExportedOption &option : question.options)
-                out += QStringLiteral("  ") + answerLine(question, option, share) + u'\n';
-            if (!question.notes.isEmpty())
-                out += QStringLiteral("  ####") + giftHtml(htmlLines(question.notes)) + u'\n';
-            out += QStringLiteral("}\n");
+    QString category;
+    bool first = true;
+    for (const ExportedQuestion &question : plan.questions) {
+        if (first || question.category != category) {
+            category = question.category;
+            out += QStringLiteral("\n$CATEGORY: ") + giftEscape(categoryPath(category)) + u'\n';
         }
+        first = false;
+        int rightCount = 0;
+        for (const ExportedOption &option : question.options)
+            rightCount += option.right ? 1 : 0;
+        const QString share = moodleGradeShare(rightCount);
+
+        out += QStringLiteral("\n// [id:%1]").arg(question.id);
+        for (const QString &tag : question.tags)
+            out += QStringLiteral(" [tag:") + tag + u']';
+        out += u'\n';
+        // Without a title Moodle names the question after its text.
+        if (!question.name.isEmpty())
+            out += QStringLiteral("::") + giftEscape(htmlText(question.name)) + QStringLiteral("::");
+        out += QStringLiteral("[html]") + giftEscape(questionHtml(question)) + QStringLiteral(" {\n");
+        for (const ExportedOption &option : question.options)
+            out += QStringLiteral("  ") + answerLine(question, option, share) + u'\n';
+        if (!question.notes.isEmpty())
+            out += QStringLiteral("  ####") + giftHtml(htmlText(question.notes)) + u'\n';
+        out += QStringLiteral("}\n");
     }
     return out.toUtf8();
 }

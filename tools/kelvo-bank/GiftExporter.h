@@ -4,8 +4,12 @@
 
 #include <QByteArray>
 
-// Moodle GIFT text, UTF-8: a "$CATEGORY:" line per test, then its questions, each as
-// "::title::[html]text{=right ~wrong ####explanation}" with GIFT's escapes, one blank
-// line between questions. Line breaks inside a text are written as "\n", so that every
-// question stays one block.
+// Moodle GIFT text, UTF-8: a "$CATEGORY:" line whenever the category changes, then each
+// question as a comment line "// [id:12] [tag:kelvo-test:3:Generics] ..." (as Moodle's own
+// export writes ids and tags) and "::title::[html]text{=right ~wrong ####explanation}" with
+// GIFT's escapes, one blank line between questions. Line breaks inside a text are written
+// as "\n", so that every question stays one block.
 QByteArray exportGift(const ExportPlan &plan, const QString &origin);
+
+// GIFT's escapes: \ ~ = # { } : behind a backslash, a line break as "\n".
+QString giftEscape(const QString &text);

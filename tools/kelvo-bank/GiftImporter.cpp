@@ -4,6 +4,7 @@
 #include "KelvoError.h"
 #include "MarkdownText.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <QStringView>
 
@@ -139,7 +140,7 @@ std::vector<ImportedOption> multipleChoiceAnswers(QStringView body, const QStrin
             answer = answer.left(feedback);   // per-answer feedback has no place in the bank
         QString text = answer.toString();
         const QString answerFormat = takeFormatMarker(text, format);
-        options.push_back(ImportedOption{plainText(text, answerFormat), grade});
+        options.push_back(ImportedOption{plainText(text, answerFormat), grade, std::nullopt});
     }
     return options;
 }
@@ -148,6 +149,7 @@ std::vector<ImportedOption> multipleChoiceAnswers(QStringView body, const QStrin
 struct Block
 {
     QString text;
+    QStringList comments;   // the "//" lines of the question and just above it
     std::vector<qsizetype> lineStarts;
     std::vector<int> lineNumbers;
 
@@ -167,6 +169,28 @@ struct Block
     bool isEmpty() const { return lineStarts.empty(); }
 };
 
+// Moodle reads a question's id number and tags from its comment lines, as its own export
+// writes them: "// [id:12] [tag:one] [tag:two]", with "\\]" and "\\\\" escaped inside the brackets.
+void readIdAndTags(const QStringList &comments, ImportedQuestion &q)
+{
+    static const QRegularExpression pattern(QStringLiteral(R"(\[(id|tag):((?:\\.|[^\]\\])+)\])"));
+    for (const QString &comment : comments) {
+        QRegularExpressionMatchIterator it = pattern.globalMatch(comment);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch match = it.next();
+            QString value = match.captured(2);
+            value.replace(QLatin1String("\\]"), QLatin1String("]")).replace(QLatin1String("\\\\"), QLatin1String("\\"));
+            value = value.trimmed();
+            if (match.captured(1) == QLatin1String("id")) {
+                if (q.idNumber.isEmpty())
+                    q.idNumber = value;
+            } else if (!value.isEmpty() && !q.tags.contains(value)) {
+                q.tags << value;
+            }
+        }
+    }
+}
+
 void importBlockContent(const Block &block, const QString &category, ImportCollector &collector)
 {
     const QString &raw = block.text;
@@ -183,7 +207,7 @@ void importBlockContent(const Block &block, const QString &category, ImportColle
             return;
         }
         // Moodle keeps a name as text: tags in it are dropped, entities shown as characters.
-        title = htmlToPlainText(unescape(QStringView(raw).mid(pos + 2, end - pos - 2))).simplified();
+        title = htmlToPlainText(unescape(QStringView(raw).mid(pos + 2, end - pos - 2)));
         pos = end + 2;
     }
 
@@ -222,6 +246,7 @@ void importBlockContent(const Block &block, const QString &category, ImportColle
 
     ImportedQuestion q;
     q.title = title;
+    readIdAndTags(block.comments, q);
     QStringView body = QStringView(raw).mid(open + 1, close - open - 1);
     const qsizetype general = findUnescaped(body, u"####", 0);
     if (general >= 0) {
@@ -255,8 +280,8 @@ void importBlockContent(const Block &block, const QString &category, ImportColle
             return;
         }
         const bool isTrue = truth.startsWith(u'T');
-        q.options = {ImportedOption{QStringLiteral("True"), isTrue ? 100.0 : 0.0},
-                     ImportedOption{QStringLiteral("False"), isTrue ? 0.0 : 100.0}};
+        q.options = {ImportedOption{QStringLiteral("True"), isTrue ? 100.0 : 0.0, std::nullopt},
+                     ImportedOption{QStringLiteral("False"), isTrue ? 0.0 : 100.0, std::nullopt}};
     }
 
     const QString unescaped = unescape(questionText);
@@ -302,6 +327,7 @@ void importGift(const QString &text, ImportCollector &collector)
             importBlock(block, category, collector);
         block = Block();
     };
+    QStringList comments;   // since the last blank line
     int lineNumber = 0;
     qsizetype lineStart = 0;
     while (lineStart <= source.size()) {
@@ -314,17 +340,25 @@ void importGift(const QString &text, ImportCollector &collector)
         lineStart = lineEnd + (lineEnd + 1 < source.size() && source[lineEnd] == u'\r' && source[lineEnd + 1] == u'\n' ? 2 : 1);
 
         const QStringView trimmed = line.trimmed();
-        if (trimmed.startsWith(u"//"))
+        if (trimmed.startsWith(u"//")) {
+            (block.isEmpty() ? comments : block.comments) << trimmed.toString();
             continue;
+        }
         if (trimmed.isEmpty()) {
             flush();   // a blank line ends a question, whatever it left open
+            comments.clear();
             continue;
         }
         if (trimmed.startsWith(u"$CATEGORY:")) {
             flush();
-            category = categoryToTestName(trimmed.mid(10).toString());
+            comments.clear();
+            // Escaped as the question texts are ("\:" and the like).
+            category = categoryToTestName(unescape(trimmed.mid(10)));
             continue;
         }
+        if (block.isEmpty())
+            block.comments = comments;
+        comments.clear();
         block.append(line.toString(), lineNumber);
     }
     flush();

@@ -49,6 +49,53 @@ Document parseHtml(const QString &html)
     return doc;
 }
 
+// The character references that this tool's export writes for white space that HTML would
+// collapse or trim; read as placeholders, so that the collapsing passes them by, and put
+// back at the end. Noncharacters: no text holds them.
+constexpr char16_t kKeptSpace = 0xFDD0;
+constexpr char16_t kKeptTab = 0xFDD1;
+constexpr char16_t kKeptLf = 0xFDD2;
+constexpr char16_t kKeptCr = 0xFDD3;
+constexpr char16_t kHardBreak = 0xFDD4;   // a <br>: a line break that no paragraph rule merges
+
+struct Kept
+{
+    const char *reference;
+    char16_t placeholder;
+};
+const Kept kKept[] = {{"&nbsp;", kKeptSpace}, {"&#32;", kKeptSpace}, {"&#9;", kKeptTab}, {"&#10;", kKeptLf},
+                      {"&#13;", kKeptCr}, {"<br class=\"cr\">", kKeptCr}};
+
+bool isPlaceholder(QChar c)
+{
+    return c.unicode() >= kKeptSpace && c.unicode() <= kHardBreak;
+}
+
+QString markKept(const QString &html)
+{
+    for (const QChar c : html)
+        if (isPlaceholder(c))
+            return html;   // leave such a text to the parser as it stands
+    QString out = html;
+    for (const Kept &kept : kKept)
+        out.replace(QLatin1String(kept.reference), QString(QChar(kept.placeholder)), Qt::CaseInsensitive);
+    return out;
+}
+
+QString restoreKept(QString text)
+{
+    for (QChar &c : text) {
+        switch (c.unicode()) {
+        case kKeptSpace: c = u' '; break;
+        case kKeptTab: c = u'\t'; break;
+        case kKeptLf: case kHardBreak: c = u'\n'; break;
+        case kKeptCr: c = u'\r'; break;
+        default: break;
+        }
+    }
+    return text;
+}
+
 bool isElement(const xmlNode *node, const char *name)
 {
     return node->type == XML_ELEMENT_NODE && node->name
@@ -107,7 +154,7 @@ bool endsParagraph(const xmlNode *node)
 
 bool endsLine(const xmlNode *node)
 {
-    return isElementOf(node, {"br", "li", "tr", "dt", "dd", "caption"});
+    return isElementOf(node, {"li", "tr", "dt", "dd", "caption"});
 }
 
 // The text inside a <pre> or <code> as it stands, <br> as a line break.
@@ -119,11 +166,36 @@ QString verbatimText(xmlNode *element)
                   if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE)
                       out += textOf(node);
                   else if (isElement(node, "br"))
-                      out += u'\n';
+                      out += QChar(kHardBreak);
                   return node->type == XML_ELEMENT_NODE && !givesNoText(node);
               },
               [](xmlNode *) {});
     return out;
+}
+
+// <sup> and <sub> as the Unicode characters for them where every character has one
+// ("n²", "x₁"), else as "^(...)" and "_(...)".
+QString raisedOrLowered(xmlNode *element, bool raised)
+{
+    static const QString plain = QStringLiteral("0123456789+-=()abcdefghijklmnoprstuvwxyz");
+    static const QString superscripts = QString::fromUtf8("⁰¹²³⁴⁵⁶⁷⁸⁹⁺⁻⁼⁽⁾ᵃᵇᶜᵈᵉᶠᵍʰⁱʲᵏˡᵐⁿᵒᵖʳˢᵗᵘᵛʷˣʸᶻ");
+    static const QString subPlain = QStringLiteral("0123456789+-=()aehijklmnoprstuvx");
+    static const QString subscripts = QString::fromUtf8("₀₁₂₃₄₅₆₇₈₉₊₋₌₍₎ₐₑₕᵢⱼₖₗₘₙₒₚᵣₛₜᵤᵥₓ");
+    const QString text = verbatimText(element).simplified();
+    const QString &from = raised ? plain : subPlain;
+    const QString &to = raised ? superscripts : subscripts;
+    QString mapped;
+    for (const QChar c : text) {
+        const qsizetype at = from.indexOf(c == QChar(0x2212) ? QChar(u'-') : c);
+        if (at < 0 || text.isEmpty()) {
+            mapped.clear();
+            break;
+        }
+        mapped += to[at];
+    }
+    if (!mapped.isEmpty())
+        return mapped;
+    return text.isEmpty() ? QString() : (raised ? QStringLiteral("^(") : QStringLiteral("_(")) + text + u')';
 }
 
 QString trimCodeBlock(QString code)
@@ -141,14 +213,21 @@ bool isFlowSpace(QChar c)
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\f' || c == u'\v';
 }
 
-// Collapses the flowing text: spaces in runs, lines trimmed, at most one empty line.
-// No-break spaces are kept where they stand, as a browser shows them, and become spaces.
+// Collapses the flowing text: spaces in runs, lines trimmed, at most one empty line
+// between paragraphs. A <br> is a line break of its own, kept wherever it stands except at
+// the very end; the kept white space of the placeholders stays as it is, no-break spaces too.
 QString tidyFlow(const QString &flow)
 {
     QString out;
     out.reserve(flow.size());
-    int pendingBreaks = 0;   // line ends seen since the last text, capped at two
+    int pendingBreaks = 0;   // paragraph and line ends seen since the last text, capped at two
     bool pendingSpace = false;
+    auto trailingBreaks = [&out]() {
+        int n = 0;
+        for (qsizetype i = out.size() - 1; i >= 0 && out[i] == QChar(kHardBreak) && n < 2; --i)
+            ++n;
+        return n;
+    };
     for (const QChar c : flow) {
         if (c == u'\n') {
             pendingBreaks = std::min(pendingBreaks + 1, 2);
@@ -156,25 +235,27 @@ QString tidyFlow(const QString &flow)
         } else if (isFlowSpace(c)) {
             pendingSpace = true;
         } else {
-            if (!out.isEmpty()) {
-                if (pendingBreaks > 0)
-                    out += pendingBreaks == 1 ? QStringLiteral("\n") : QStringLiteral("\n\n");
-                else if (pendingSpace)
-                    out += u' ';
+            if (c == QChar(kHardBreak))
+                pendingSpace = false;   // a space before a line break shows nothing
+            if (!out.isEmpty() && pendingBreaks > 0) {
+                for (int k = trailingBreaks(); k < pendingBreaks; ++k)
+                    out += QChar(kHardBreak);
+            } else if (!out.isEmpty() && pendingSpace && !out.endsWith(QChar(kHardBreak))) {
+                out += u' ';
             }
             pendingBreaks = 0;
             pendingSpace = false;
-            out += c == QChar(0xA0) ? QChar(u' ') : c;
+            out += c;
         }
     }
-    while (out.endsWith(u' '))
-        out.chop(1);   // trailing no-break spaces
+    while (out.endsWith(QChar(kHardBreak)))
+        out.chop(1);   // a <br> at the end shows nothing
     return out;
 }
 
 QString convert(const QString &html, QStringList *codeBlocks)
 {
-    const Document doc = parseHtml(html);
+    const Document doc = parseHtml(markKept(html));
     if (!doc)
         return QString();
     QString flow;
@@ -202,10 +283,16 @@ QString convert(const QString &html, QStringList *codeBlocks)
                 }
                 return false;
             }
+            if (isElement(node, "sup") || isElement(node, "sub")) {
+                flow += raisedOrLowered(node, isElement(node, "sup"));
+                return false;
+            }
             if (endsParagraph(node))
                 flow += QStringLiteral("\n\n");
             else if (endsLine(node))
                 flow += u'\n';
+            else if (isElement(node, "br"))
+                flow += QChar(kHardBreak);
             else if (isElementOf(node, {"td", "th"}))
                 flow += u' ';
             return true;
@@ -214,7 +301,7 @@ QString convert(const QString &html, QStringList *codeBlocks)
             if (endsParagraph(node))
                 flow += QStringLiteral("\n\n");
         });
-    return tidyFlow(flow);
+    return restoreKept(tidyFlow(flow));
 }
 
 } // namespace
@@ -225,6 +312,8 @@ HtmlQuestionText splitHtmlQuestion(const QString &html)
     HtmlQuestionText result;
     result.text = convert(html, &blocks);
     blocks.removeAll(QString());
+    for (QString &block : blocks)
+        block = restoreKept(block);
     result.code = blocks.join(QStringLiteral("\n\n"));
     return result;
 }

@@ -5,9 +5,13 @@
 // Plain text from the HTML that quiz systems store, read by libxml2's HTML parser (the
 // parser of a browser-like library: every named entity, comments, <script> and <style>,
 // broken markup). Tags are dropped, entities decoded, runs of white space outside <pre>
-// become one space; <br>, <li> and <tr> end a line, <p>, <div>, headings, lists and
-// tables end a paragraph (one empty line). <script>, <style> and the document's head
-// give no text. HTML nested deeper than 256 elements throws KelvoError (the parser stops
+// become one space; <br> is a line break wherever it stands (but at the very end); <li>
+// and <tr> end a line, <p>, <div>, headings, lists and tables end a paragraph (one empty
+// line). No-break spaces stay; "&nbsp;", "&#32;", "&#9;", "&#10;", "&#13;" and
+// <br class="cr"> give a space, tab, LF, CR that no collapsing or trimming removes (this
+// tool's export writes them so). <sup> and <sub> become Unicode superscript and subscript
+// characters where each character has one ("n²", "x₁"), else "^(...)" and "_(...)".
+// <script>, <style> and the document's head give no text. HTML nested deeper than 256 elements throws KelvoError (the parser stops
 // there, and a text cut short would pass for the whole).
 
 struct HtmlQuestionText

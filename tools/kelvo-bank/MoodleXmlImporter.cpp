@@ -5,7 +5,10 @@
 #include "MarkdownText.h"
 #include "Utf8Fault.h"
 
+#include <QRegularExpression>
 #include <QXmlStreamReader>
+
+#include <optional>
 #include <vector>
 
 namespace {
@@ -87,33 +90,224 @@ QString kindName(const QString &type)
     return type;
 }
 
+// Moodle's own format is HTML in which a line break of the text is one on the page too.
+QString autoFormatHtml(const QString &text)
+{
+    QString html = text.trimmed();
+    html.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    return html.replace(u'\n', QLatin1String("<br>"));
+}
+
 HtmlQuestionText questionParts(const QString &text, const QString &format)
 {
     if (format == QLatin1String("markdown"))
         return splitMarkdownQuestion(text);
-    if (format == QLatin1String("plain_text") || format == QLatin1String("moodle_auto_format")) {
+    if (format == QLatin1String("plain_text")) {
         HtmlQuestionText parts;
         parts.text = text.trimmed();
         return parts;
     }
+    if (format == QLatin1String("moodle_auto_format"))
+        return splitHtmlQuestion(autoFormatHtml(text));
     return splitHtmlQuestion(text);
 }
 
 QString plainText(const QString &text, const QString &format)
 {
-    if (format == QLatin1String("markdown") || format == QLatin1String("plain_text")
-        || format == QLatin1String("moodle_auto_format"))
+    if (format == QLatin1String("markdown") || format == QLatin1String("plain_text"))
         return text.trimmed();
+    if (format == QLatin1String("moodle_auto_format"))
+        return htmlToPlainText(autoFormatHtml(text));
     return htmlToPlainText(text);
+}
+
+void readIdAndTags(const Element &q, ImportedQuestion &imported)
+{
+    imported.idNumber = q.childText(QStringLiteral("idnumber")).trimmed();
+    if (const Element *tags = q.child(QStringLiteral("tags"))) {
+        for (const Element &tag : tags->children) {
+            if (tag.name != QLatin1String("tag"))
+                continue;
+            const Element *t = tag.child(QStringLiteral("text"));
+            const QString value = (t ? t->text : tag.text).trimmed();
+            if (!value.isEmpty() && !imported.tags.contains(value))
+                imported.tags << value;
+        }
+    }
+}
+
+// One part of an embedded-answers text: "{WEIGHT:TYPE:ANSWERS}".
+struct ClozePart
+{
+    qsizetype start = 0;
+    qsizetype end = 0;   // after the closing brace
+    QString type;
+    QString answers;
+};
+
+std::vector<ClozePart> clozeParts(const QString &html)
+{
+    static const QRegularExpression open(QStringLiteral(R"(\{(\d*):([A-Z_]+):)"));
+    std::vector<ClozePart> parts;
+    qsizetype from = 0;
+    for (;;) {
+        const QRegularExpressionMatch match = open.match(html, from);
+        if (!match.hasMatch())
+            break;
+        qsizetype i = match.capturedEnd();
+        while (i < html.size() && html[i] != u'}')
+            i += html[i] == u'\\' ? 2 : 1;
+        if (i >= html.size())
+            break;
+        parts.push_back(ClozePart{match.capturedStart(), i + 1, match.captured(2),
+                                  html.mid(match.capturedEnd(), i - match.capturedEnd())});
+        from = i + 1;
+    }
+    return parts;
+}
+
+// The pieces between unescaped '~', escapes kept.
+QStringList clozeAnswers(const QString &answers)
+{
+    QStringList out;
+    QString current;
+    for (qsizetype i = 0; i < answers.size(); ++i) {
+        if (answers[i] == u'\\' && i + 1 < answers.size()) {
+            current += answers[i];
+            current += answers[++i];
+        } else if (answers[i] == u'~') {
+            out << current;
+            current.clear();
+        } else {
+            current += answers[i];
+        }
+    }
+    return out << current;
+}
+
+QString clozeUnescape(const QString &text)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        out += text[i] == u'\\' && i + 1 < text.size() ? text[++i] : text[i];
+    return out;
+}
+
+// An answer's grade ("=" full, "%50%" a weight) and text without feedback ("#...").
+void clozeAnswer(QString answer, double &grade, QString &text)
+{
+    grade = 0;
+    if (answer.startsWith(u'=')) {
+        grade = 100;
+        answer.remove(0, 1);
+    } else if (answer.startsWith(u'%')) {
+        const qsizetype close = answer.indexOf(u'%', 1);
+        if (close > 0) {
+            grade = answer.mid(1, close - 1).toDouble();
+            answer.remove(0, close + 1);
+        }
+    }
+    for (qsizetype i = 0; i < answer.size(); ++i) {
+        if (answer[i] == u'\\') {
+            ++i;
+        } else if (answer[i] == u'#') {
+            answer.truncate(i);
+            break;
+        }
+    }
+    text = clozeUnescape(answer);
+}
+
+// Reads an embedded-answers question of the shape a Kelvo question with number boxes takes:
+// the question's text, one multiple-choice or multiple-response part with the options,
+// then numerical parts, each after the caption of the option whose number box it is, each
+// expecting one whole number. Returns the reason when the text has another shape.
+std::optional<QString> readCloze(const QString &html, ImportedQuestion &q)
+{
+    static const QStringList choiceTypes{QStringLiteral("MULTICHOICE_V"), QStringLiteral("MCV"),
+                                         QStringLiteral("MULTICHOICE"), QStringLiteral("MC"),
+                                         QStringLiteral("MULTICHOICE_H"), QStringLiteral("MCH")};
+    static const QStringList responseTypes{QStringLiteral("MULTIRESPONSE_V"), QStringLiteral("MRV"),
+                                           QStringLiteral("MULTIRESPONSE"), QStringLiteral("MR"),
+                                           QStringLiteral("MULTIRESPONSE_H"), QStringLiteral("MRH")};
+    const std::vector<ClozePart> parts = clozeParts(html);
+    if (parts.empty())
+        return QStringLiteral("embedded answers (Cloze) without any part");
+    const ClozePart &choice = parts.front();
+    if (!choiceTypes.contains(choice.type) && !responseTypes.contains(choice.type))
+        return QStringLiteral("embedded answers (Cloze) whose first part is %1, not a multiple-choice part")
+            .arg(choice.type);
+    q.multiple = responseTypes.contains(choice.type);
+    for (const QString &answer : clozeAnswers(choice.answers)) {
+        ImportedOption option;
+        QString text;
+        clozeAnswer(answer, option.grade, text);
+        option.text = htmlToPlainText(text);
+        q.options.push_back(option);
+    }
+    QString before = html.left(choice.start);
+    if (before.endsWith(QLatin1String("<p>")))
+        before.chop(3);
+    const HtmlQuestionText questionText = splitHtmlQuestion(before);
+    q.text = questionText.text;
+    q.code = questionText.code;
+
+    std::vector<bool> boxed(q.options.size(), false);
+    for (size_t k = 1; k < parts.size(); ++k) {
+        const ClozePart &part = parts[k];
+        if (part.type != QLatin1String("NUMERICAL") && part.type != QLatin1String("NM"))
+            return QStringLiteral("embedded answers (Cloze) with a %1 part besides the multiple-choice one").arg(part.type);
+        const QStringList answers = clozeAnswers(part.answers);
+        double grade = 0;
+        QString value;
+        clozeAnswer(answers.first(), grade, value);
+        const QString number = value.section(u':', 0, 0).trimmed();
+        const QString tolerance = value.section(u':', 1).trimmed();
+        bool ok = false;
+        const int expected = number.toInt(&ok);
+        if (answers.size() != 1 || grade < 100 - 1e-4 || !ok || !(tolerance.isEmpty() || tolerance.toDouble() == 0))
+            return QStringLiteral("embedded answers (Cloze) whose numerical part %1 expects something other than one "
+                                  "whole number exactly ('%2')").arg(k + 1).arg(part.answers);
+        QString caption = html.mid(parts[k - 1].end, part.start - parts[k - 1].end);
+        caption.remove(QRegularExpression(QStringLiteral(R"(^\s*</p>\s*<p>)")));
+        if (caption.endsWith(u' '))
+            caption.chop(1);
+        const QString captionText = htmlToPlainText(caption);
+        size_t owner = 0;
+        while (owner < q.options.size() && (boxed[owner] || q.options[owner].text != captionText))
+            ++owner;
+        if (owner == q.options.size())
+            return QStringLiteral("embedded answers (Cloze) whose numerical part %1 follows '%2', which is no option "
+                                  "of the multiple-choice part").arg(k + 1).arg(captionText);
+        boxed[owner] = true;
+        q.options[owner].expected = expected;
+    }
+    return std::nullopt;
 }
 
 void importQuestionContent(const Element &q, const QString &category, ImportCollector &collector)
 {
     const QString type = q.attributes.value(QStringLiteral("type")).toString();
     // Moodle shows a name as text: tags that some exports leave in it are no part of it.
-    const QString name = htmlToPlainText(q.childText(QStringLiteral("name"))).simplified();
+    const QString name = htmlToPlainText(q.childText(QStringLiteral("name")));
     const QString shownName = name.isEmpty() ? titleFromText(htmlToPlainText(q.childText(QStringLiteral("questiontext"))))
                                              : name;
+    if (type == QLatin1String("cloze") || type == QLatin1String("multianswer")) {
+        ImportedQuestion imported;
+        imported.title = name;
+        readIdAndTags(q, imported);
+        imported.notes = plainText(q.childText(QStringLiteral("generalfeedback")),
+                                   q.childFormat(QStringLiteral("generalfeedback")));
+        QString html = q.childText(QStringLiteral("questiontext"));
+        if (q.childFormat(QStringLiteral("questiontext")) == QLatin1String("moodle_auto_format"))
+            html = autoFormatHtml(html);
+        if (const std::optional<QString> reason = readCloze(html, imported)) {
+            collector.skip(q.line, shownName, *reason);
+            return;
+        }
+        collector.add(category, imported, q.line);
+        return;
+    }
     if (type != QLatin1String("multichoice") && type != QLatin1String("truefalse")) {
         collector.skip(q.line, shownName, QStringLiteral("%1 questions are not supported").arg(kindName(type)));
         return;
@@ -121,6 +315,7 @@ void importQuestionContent(const Element &q, const QString &category, ImportColl
 
     ImportedQuestion imported;
     imported.title = name;
+    readIdAndTags(q, imported);
     const HtmlQuestionText parts = questionParts(q.childText(QStringLiteral("questiontext")),
                                                  q.childFormat(QStringLiteral("questiontext")));
     imported.text = parts.text;
@@ -152,7 +347,7 @@ void importQuestionContent(const Element &q, const QString &category, ImportColl
         } else {
             text = plainText(text, child.attributes.value(QStringLiteral("format")).toString());
         }
-        imported.options.push_back(ImportedOption{text, fraction});
+        imported.options.push_back(ImportedOption{text, fraction, std::nullopt});
     }
     collector.add(category, imported, q.line);
 }

@@ -20,8 +20,8 @@ QString OutputFile::refusal(const QString &path)
 QString OutputFile::write(const QString &path, const QByteArray &bytes)
 {
     if (path.isEmpty() || path == QLatin1String("-")) {
-        writeResultBytes(bytes);
-        return QString();
+        const QString failure = writeResultBytes(bytes);
+        return failure.isEmpty() ? QString() : QStringLiteral("stdout: cannot write: %1").arg(failure);
     }
     const QString refused = refusal(path);
     if (!refused.isEmpty())
