@@ -20,12 +20,14 @@ private slots:
         QTest::newRow("fits, fixed size: centred") << QRect(5, 5, 318, 236) << screen << false << QRect(481, 394, 318, 236);
         QTest::newRow("2x scale, sizable: shrunk to the area")
             << QRect(0, 0, 1844, 1248) << belowPanel << true << belowPanel;
-        QTest::newRow("taller only, sizable: height shrunk, centred across")
-            << QRect(0, 0, 922, 1248) << screen << true << QRect(179, 0, 922, 1024);
+        QTest::newRow("taller only, sizable: its size kept, at the top edge")
+            << QRect(0, 0, 922, 1248) << screen << true << QRect(179, 0, 922, 1248);
+        QTest::newRow("wider only, sizable: its size kept, at the left edge")
+            << QRect(0, 0, 918, 594) << QRect(0, 0, 800, 600) << true << QRect(0, 3, 918, 594);
         QTest::newRow("2x scale, fixed size: top-left corner on the screen")
             << QRect(0, 0, 1800, 1200) << belowPanel << false << QRect(0, 30, 1800, 1200);
         QTest::newRow("second screen to the right")
-            << QRect(0, 0, 2000, 500) << QRect(1280, 0, 1920, 1080) << true << QRect(1280, 290, 1920, 500);
+            << QRect(0, 0, 2000, 1500) << QRect(1280, 0, 1920, 1080) << true << QRect(1280, 0, 1920, 1080);
         QTest::newRow("no screen: left as it is") << QRect(10, 20, 300, 200) << QRect() << true << QRect(10, 20, 300, 200);
     }
     void place()

@@ -1,5 +1,6 @@
 #include "KelvoError.h"
 #include "ReviewGrid.h"
+#include "ReviewGridHeader.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -23,6 +24,8 @@ private slots:
     void headingClickSorts_data();
     void headingClickSorts();
     void column1Stretches();
+    void sortArrowLeavesTheHeadingFree_data();
+    void sortArrowLeavesTheHeadingFree();
     void doubleClickRows_data();
     void doubleClickRows();
     void enterActsLikeDoubleClick();
@@ -231,6 +234,47 @@ void TestReviewGrid::checkBoxPictureFollowsAlignment()
         QVERIFY(qAbs(tick.center().x() - cell.center().x()) <= 2);
     else
         QVERIFY(tick.left() < cell.left() + 8);
+}
+
+void TestReviewGrid::sortArrowLeavesTheHeadingFree_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::newRow("Question No, the narrow one") << 0;
+    QTest::newRow("Title") << 1;
+    QTest::newRow("Answered Correct, centred") << 2;
+    QTest::newRow("Question Type") << 3;
+}
+
+void TestReviewGrid::sortArrowLeavesTheHeadingFree()
+{
+    QFETCH(int, column);
+    ReviewGrid grid;
+    const QStringList headings{QStringLiteral("Question \u2116"), "Title", "Answered Correct", "Question Type"};
+    for (int c = 0; c < 4; ++c)
+        grid.setColumnHeading(c, headings[c]);
+    grid.onGetAlignment = [](int, int col, Qt::Alignment &h, Qt::Alignment &v) {
+        v = Qt::AlignVCenter;
+        if (col == 2)
+            h = Qt::AlignHCenter;
+    };
+    fill(grid, {"1|b|1|Single Choice", "2|a|0|Multiple Choice"});
+    grid.resize(914, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    if (column != 1)
+        clickHeading(grid, column);
+    auto *header = static_cast<ReviewGridHeader *>(grid.horizontalHeader());
+    QCOMPARE(header->sortIndicatorSection(), column);
+    const QRect arrow = header->sortArrowRect(column);
+    const QRect text = header->headingTextRect(column);
+    QVERIFY(arrow.isValid());
+    QVERIFY2(text.right() < arrow.left(), qPrintable(QStringLiteral("text ends at %1, arrow starts at %2")
+                                                         .arg(text.right()).arg(arrow.left())));
+    QVERIFY(text.left() >= header->sectionViewportPosition(column));
+    // The other headings, without an arrow, are as they were.
+    for (int c = 0; c < 4; ++c)
+        if (c != column)
+            QVERIFY(!header->sortArrowRect(c).isValid());
 }
 
 void TestReviewGrid::headingClickSorts_data()
