@@ -46,12 +46,14 @@ QList<int> TForm2::LoadQuestionIds(int testId)
             const QString idText = query.field(QuestionIdColumn::QuestionId).asString();
             int id = 0;
             if (!tryStrToIntStrict(idText, id)) {
-                throw KelvoError(QStringLiteral("The test \"%1\" (test %2) links a question without a valid id at "
-                                                "position %3: '%4'.")
+                // Positions are question ids from here on: a link without one cannot be shown.
+                throw KelvoError(QStringLiteral("The test \"%1\" (test %2) cannot start: its question %3 in the table "
+                                                "'tests' has no valid question id (%4).")
                                      .arg(windowTitle())
                                      .arg(testId)
                                      .arg(ids.size() + 1)
-                                     .arg(idText));
+                                     .arg(idText.isEmpty() ? QStringLiteral("no value")
+                                                           : QLatin1Char('\'') + idText + QLatin1Char('\'')));
             }
             ids.append(id);
             query.next();

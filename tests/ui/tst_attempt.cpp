@@ -98,6 +98,8 @@ private slots:
     void noButtonIsADefaultButton();
     void unreadableQuestionReportedOnce_data();
     void unreadableQuestionReportedOnce();
+    void linkWithoutValidIdReported_data();
+    void linkWithoutValidIdReported();
     void negativeQuestionIdListed();
     void captionShowsTheNameAsItIs();
     void reviewGridHasASelectedRow();
@@ -608,6 +610,35 @@ void TestAttempt::unreadableQuestionReportedOnce()
     QVERIFY(!ui.question().isVisible());
     QCOMPARE(ui.errors.size(), 1);
     QVERIFY2(ui.errors.first().contains(QStringLiteral("qType")), qPrintable(ui.errors.first()));
+}
+
+void TestAttempt::linkWithoutValidIdReported_data()
+{
+    QTest::addColumn<QVariant>("questionId");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("no value") << QVariant() << "no value";
+    QTest::newRow("text") << QVariant(QStringLiteral("abc")) << "'abc'";
+    QTest::newRow("fraction") << QVariant(2.5) << "'2.5'";
+}
+
+void TestAttempt::linkWithoutValidIdReported()
+{
+    QFETCH(QVariant, questionId);
+    QFETCH(QString, shown);
+    FixtureBank bank = oneTestBank(rightWrongQuestions(2));
+    bank.links = {{1, 1}, {1, questionId}, {1, 2}};
+    UiHarness ui(bank);
+    ui.main().show();
+    TForm2 *form = &ui.question();
+    QTimer::singleShot(0, form, [form] {   // should the attempt start after all, its window is closed again
+        form->CloseAllowed = true;
+        form->close();
+    });
+    ui.main().RzGroup1->items().first()->click();
+    QVERIFY(!ui.question().isVisible());
+    QCOMPARE(ui.errors.size(), 1);
+    for (const QString &part : {QStringLiteral("(test 1)"), QStringLiteral("question 2"), QStringLiteral("'tests'"), shown})
+        QVERIFY2(ui.errors.first().contains(part), qPrintable(ui.errors.first()));
 }
 
 void TestAttempt::negativeQuestionIdListed()
