@@ -82,10 +82,10 @@ Samples WindowBench::startTest(int testId, int runs)
 
 void WindowBench::chooseAnOption(int step)
 {
-    const int options = m_form2->strhComp.count();
+    const int options = int(m_form2->shownOptions().size());
     if (options == 0)
         return;
-    const TAnswer answer = m_form2->strhComp.object(step % options).value<TAnswer>();
+    const TAnswer answer = m_form2->shownOptions().at(step % options);
     if (answer.Radio)
         answer.Radio->click();
     else if (answer.Check)
@@ -106,13 +106,13 @@ Samples WindowBench::nextMoves(int testId, int moves)
     for (int i = 0; i < moves; ++i) {
         chooseAnOption(i);
         const int paintsBefore = codePaints.count();
-        const int positionBefore = m_form2->CurrentQuestion;
+        const int positionBefore = m_form2->attempt().currentQuestion();
         QElapsedTimer clock;
         clock.start();
         next->click();
         settleEvents();
         const double ms = elapsedMs(clock);
-        if (m_form2->CurrentQuestion != positionBefore + 1 || codePaints.count() == paintsBefore) {
+        if (m_form2->attempt().currentQuestion() != positionBefore + 1 || codePaints.count() == paintsBefore) {
             errors << QStringLiteral("move %1 of test %2 did not show and paint the next question").arg(i + 1).arg(testId);
             finishAttempt();
             return {};
@@ -169,7 +169,7 @@ Samples WindowBench::endTestingEntries(int testId, int runs)
         button(*m_form2, "RzBitBtn1")->click();     // End testing
         settleEvents();
         const double ms = elapsedMs(clock);
-        if (gridPaints.count() == 0 || m_form2->TestInProgress) {
+        if (gridPaints.count() == 0 || m_form2->attempt().testInProgress()) {
             errors << QStringLiteral("End testing on test %1 did not paint the review page").arg(testId);
             finishAttempt();
             return {};

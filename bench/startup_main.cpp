@@ -35,9 +35,9 @@ namespace {
 
 void chooseFirstOption(TForm2 &form)
 {
-    if (form.strhComp.count() == 0)
+    if (form.shownOptions().empty())
         return;
-    const TAnswer answer = form.strhComp.object(0).value<TAnswer>();
+    const TAnswer answer = form.shownOptions().at(0);
     if (answer.Radio)
         answer.Radio->click();
     else if (answer.Check)
@@ -49,7 +49,7 @@ void runAttemptStep(TForm2 &form, int step)
 {
     if (step % 2 == 0)
         chooseFirstOption(form);
-    if (form.CurrentQuestion < form.questionCount()) {
+    if (form.attempt().currentQuestion() < form.attempt().questionCount()) {
         form.findChild<QPushButton *>(QStringLiteral("btnNext"))->click();
         QTimer::singleShot(0, &form, [&form, step] { runAttemptStep(form, step + 1); });
         return;

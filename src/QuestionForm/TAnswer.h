@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QMetaType>
 #include <QPointer>
 
 class NumberBox;
@@ -8,12 +7,11 @@ class OptionRadioButton;
 class OptionCheckBox;
 
 // The controls of one option of the shown question. It owns nothing: the controls belong
-// to the answer panel, and the sheet frees them before the next question is built.
+// to the answer panel (their Qt parent), and the window removes them from it before the
+// next question's sheet is built.
 struct TAnswer
 {
     QPointer<NumberBox> Spinner;
     QPointer<OptionRadioButton> Radio;
     QPointer<OptionCheckBox> Check;
 };
-
-Q_DECLARE_METATYPE(TAnswer)

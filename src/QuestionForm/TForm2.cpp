@@ -31,10 +31,8 @@ TForm2::TForm2(BankTable &tblQuestions, BankQuery &qyrGetQuestions, QWidget *par
     connectHandlers();
 }
 
-TForm2::~TForm2()
-{
-    freeAnswerSheet();
-}
+// The answer panel owns the shown sheet's controls and takes them with it.
+TForm2::~TForm2() = default;
 
 void TForm2::connectHandlers()
 {
@@ -56,7 +54,7 @@ void TForm2::connectHandlers()
     connect(RzSpinner1, &NumberBox::returnPressed, RzBitBtn4, &QAbstractButton::click);
 
     RzPageControl1->onChanging = [this](int newIndex, bool &allowChange) {
-        ErrorReporter::guard([&] { RzPageControl1Changing(newIndex, allowChange); });
+        ErrorReporter::guard([&] { allowChange = RzPageControl1Changing(newIndex); });
     };
     RzPageControl1->onChange = [this] { ErrorReporter::guard([this] { RzPageControl1Change(); }); };
 
@@ -64,10 +62,12 @@ void TForm2::connectHandlers()
         ErrorReporter::guard([&] { AdvStringGrid1DblClickCell(row, col); });
     };
     AdvStringGrid1->onGetAlignment = [this](int row, int col, Qt::Alignment &h, Qt::Alignment &v) {
-        AdvStringGrid1GetAlignment(row, col, h, v);
+        const Qt::Alignment alignment = AdvStringGrid1GetAlignment(row, col, h | v);
+        h = alignment & Qt::AlignHorizontal_Mask;
+        v = alignment & Qt::AlignVertical_Mask;
     };
     AdvStringGrid1->onGetEditorType = [this](int row, int col, ReviewGrid::EditorKind &editor) {
-        AdvStringGrid1GetEditorType(col, row, editor);
+        editor = AdvStringGrid1GetEditorType(col, row, editor);
     };
 
     // Keyboard: Alt+letter for every command, acting only on a button that is shown and enabled.
@@ -110,9 +110,8 @@ void TForm2::done(int result)
 {
     // Every way of closing ends here: the Close command, Escape (reject), the window
     // manager's close request (closeEvent). The guard decides.
-    bool canClose = true;
-    if (!ErrorReporter::guard([&] { FormCloseQuery(canClose); }))
-        canClose = false;
+    bool canClose = false;
+    ErrorReporter::guard([&] { canClose = FormCloseQuery(); });
     if (canClose)
         QDialog::done(result);
 }

@@ -1,10 +1,13 @@
 #pragma once
 
-#include "AttemptRecord.h"
+#include "Attempt.h"
 #include "Form2Layout.h"
 #include "ReviewGrid.h"
+#include "TAnswer.h"
 
 #include <QDialog>
+#include <QList>
+#include <vector>
 
 class BankQuery;
 class BankTable;
@@ -13,8 +16,9 @@ class QAbstractButton;
 
 // The question window: one attempt at a test, from StartTest through question mode and
 // review mode to the Close command. Created once, hidden, and reused for every attempt.
-// It reads the bank through the table and the query that the main window owns.
-class TForm2 : public QDialog, public Form2Layout, public AttemptRecord
+// It reads the bank through the table and the query that the main window owns. The attempt
+// itself is an Attempt value; the handlers read the controls, call it and show the result.
+class TForm2 : public QDialog, public Form2Layout
 {
     Q_OBJECT
 public:
@@ -25,7 +29,7 @@ public:
     void StartTest(int testId);
     void RzBitBtn1Click();                      // "End testing"
     void RzBitBtn5Click();                      // "Close" (both buttons)
-    void FormCloseQuery(bool &CanClose);
+    bool FormCloseQuery();                      // whether the window may close
 
     // Display and navigation.
     void ShowQuestion(int questionId);
@@ -40,20 +44,31 @@ public:
     // Answer sheet and capture.
     void ShowAnswers(int questionType, const QString &answersText, const QString &explanation);
     void SaveAnswerState();
-    void RzSpinner1Changing(NumberBox *Sender, int NewValue, bool &AllowChange);
+    bool RzSpinner1Changing(NumberBox *Sender, int NewValue);   // whether the change is allowed
 
     // Review page.
     void FillReviewGrid();
-    void RzPageControl1Changing(int NewIndex, bool &AllowChange);
+    bool RzPageControl1Changing(int NewIndex);  // whether the page may change
     void AdvStringGrid1DblClickCell(int ARow, int ACol);
-    void AdvStringGrid1GetAlignment(int ARow, int ACol, Qt::Alignment &HAlign, Qt::Alignment &VAlign);
-    void AdvStringGrid1GetEditorType(int ACol, int ARow, ReviewGrid::EditorKind &AEditor);
+    // The cell's alignment, given the grid's default.
+    Qt::Alignment AdvStringGrid1GetAlignment(int ARow, int ACol, Qt::Alignment alignment);
+    // The cell's editor kind, given the grid's default.
+    ReviewGrid::EditorKind AdvStringGrid1GetEditorType(int ACol, int ARow, ReviewGrid::EditorKind editor);
     void RzBitBtn2Click();
 
     // True when the shown sheet could not be built (a broken answers text, a question of
     // type 0 or 1 without options, a question missing from the bank): a save then stores
     // "00" instead of grading an empty sheet.
     bool sheetUnusable() const { return m_sheetUnusable; }
+
+    // The running attempt: question ids, answer-state strings, position and mode.
+    const Attempt &attempt() const { return m_attempt; }
+    // The option records of the shown question, in option order.
+    const std::vector<TAnswer> &shownOptions() const { return strhComp; }
+
+    // The one-shot permission to close, set by the Close command and consumed by the close
+    // guard.
+    bool CloseAllowed = false;
 
     // Work the first show would otherwise do while the learner waits: sizes, styles, fonts
     // and glyphs. For idle time before the first attempt; changes nothing that is shown.
@@ -69,12 +84,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void LoadQuestionIds(int testId);
+    QList<int> LoadQuestionIds(int testId);
     void BuildAnswerSheet(int questionType, const QString &answersText, const QString &explanation);
     void freeAnswerSheet();
     int showVerdict(const QString &state);   // returns the top of the first option
     void fitAnswerPanel();
-    void showPosition(int position);
+    void showCurrentQuestion();
     void showMissingQuestion(int questionId);
     void setFeedbackLinks(const QString &questionId);
     void setSummaryLabel(QLabel *label, const QString &text);
@@ -84,6 +99,9 @@ private:
     void focusShownQuestion();
     void focusAfterDisabledCommand(QWidget *hadFocus);
     void setCommandCaption(QAbstractButton *button, const QString &caption);
+
+    Attempt m_attempt;
+    std::vector<TAnswer> strhComp;   // one record per option of the shown question
 
     BankTable &m_tblQuestions;
     BankQuery &m_qyrGetQuestions;

@@ -23,7 +23,6 @@
 #include "OptionCheckBox.h"
 #include "OptionRadioButton.h"
 #include "PageControl.h"
-#include "Scoring.h"
 #include "SizePanel.h"
 #include "StrictInt.h"
 #include "TAnswer.h"
@@ -40,16 +39,28 @@
 
 // ---- Attempt start, end and closing ------------------------------------------------------
 
-void TForm2::LoadQuestionIds(int testId)
+QList<int> TForm2::LoadQuestionIds(int testId)
 {
-    listQuestions.clear();
+    QList<int> ids;
     BankQuery &query = m_qyrGetQuestions;
     query.close();
     query.setParamInteger(QStringLiteral("ID"), testId);
     try {
         query.open();
         while (!query.eof()) {
-            listQuestions.add(query.field(QuestionIdColumn::QuestionId).asString());
+            const QString idText = query.field(QuestionIdColumn::QuestionId).asString();
+            int id = 0;
+            if (!tryStrToIntStrict(idText, id)) {
+                // Positions are question ids from here on: a link without one cannot be shown.
+                throw KelvoError(QStringLiteral("The test \"%1\" (test %2) cannot start: its question %3 in the table "
+                                                "'tests' has no valid question id (%4).")
+                                     .arg(windowTitle())
+                                     .arg(testId)
+                                     .arg(ids.size() + 1)
+                                     .arg(idText.isEmpty() ? QStringLiteral("no value")
+                                                           : QLatin1Char('\'') + idText + QLatin1Char('\'')));
+            }
+            ids.append(id);
             query.next();
         }
     } catch (...) {
@@ -57,6 +68,7 @@ void TForm2::LoadQuestionIds(int testId)
         throw;
     }
     query.close();
+    return ids;
 }
 
 void TForm2::StartTest(int testId)
@@ -64,20 +76,16 @@ void TForm2::StartTest(int testId)
     ensureLaidOut();
     m_startingTest = true;
     const auto started = qScopeGuard([this] { m_startingTest = false; });
-    TestInProgress = true;
-    CurrentQuestion = 1;
-    LoadQuestionIds(testId);
-    const int n = questionCount();
-    if (n == 0) {
+    const QList<int> ids = LoadQuestionIds(testId);
+    if (ids.isEmpty()) {
         // Nothing to answer: the attempt is not started and the window stays hidden.
         throw KelvoError(QStringLiteral("The test \"%1\" (test %2) has no questions.").arg(windowTitle()).arg(testId));
     }
+    m_attempt.start(ids);
+    const int n = m_attempt.questionCount();
     RzPageControl1->setTabText(0, QStringLiteral("Question 1 of %1").arg(n));
     RzSpinner1->setMaximum(n);
-    questionsState.clear();
-    for (int i = 0; i < n; ++i)
-        questionsState.add(kUnsavedAnswerState);
-    showPosition(1);
+    showCurrentQuestion();
     FillReviewGrid();
     UpdateNavigation();
     RzPageControl1->setActivePageIndex(0);
@@ -88,12 +96,11 @@ void TForm2::StartTest(int testId)
 void TForm2::RzBitBtn1Click()
 {
     SaveAnswerState();
-    TestInProgress = false;
+    m_attempt.endTesting();   // before the review page is entered: it shows the final results
     RzPageControl1->setActivePageIndex(1);
     RzBitBtn1->hide();
     btnClose->show();
-    CurrentQuestion = 1;
-    showPosition(1);
+    showCurrentQuestion();
     UpdateNavigation();
 }
 
@@ -103,22 +110,19 @@ void TForm2::RzBitBtn5Click()
     close();
 }
 
-void TForm2::FormCloseQuery(bool &CanClose)
+bool TForm2::FormCloseQuery()
 {
-    if (CloseAllowed) {
-        CanClose = true;
-        CloseAllowed = false;
-    } else {
-        CanClose = false;
-    }
+    const bool canClose = CloseAllowed;
+    CloseAllowed = false;
+    return canClose;
 }
 
 // ---- The answer sheet --------------------------------------------------------------------
 
 void TForm2::freeAnswerSheet()
 {
-    for (int i = 0; i < strhComp.count(); ++i) {
-        const TAnswer record = strhComp.object(i).value<TAnswer>();
+    // The answer panel owns the controls; the next sheet takes their place on it.
+    for (const TAnswer &record : strhComp) {
         delete record.Check.data();
         delete record.Radio.data();
         delete record.Spinner.data();
@@ -138,9 +142,7 @@ void TForm2::ShowAnswers(int questionType, const QString &answersText, const QSt
 
 void TForm2::BuildAnswerSheet(int questionType, const QString &answersText, const QString &explanation)
 {
-    strhTemp.clear();
-    strhTemp.setText(answersText);
-    const QString state = stateAt(CurrentQuestion);
+    const QString state = m_attempt.currentState();
     const int top = showVerdict(state);
 
     const ParsedAnswers parsed = parseAnswersText(answersText);
@@ -152,14 +154,13 @@ void TForm2::BuildAnswerSheet(int questionType, const QString &answersText, cons
         ErrorReporter::report(QStringLiteral("Question %1: the answers text cannot be read: %2")
                                   .arg(m_shownQuestionId).arg(parsed.error));
     } else {
-        AnswerSheet sheet(pnlAnswers, questionType, !TestInProgress, state);
+        AnswerSheet sheet(pnlAnswers, questionType, !m_attempt.testInProgress(), state);
         sheet.createOptions(parsed.options, [this](NumberBox *box, int newValue, bool &allowChange) {
-            RzSpinner1Changing(box, newValue, allowChange);
+            allowChange = RzSpinner1Changing(box, newValue);
         });
         sheet.layOut(top);
         sheet.chainTabOrder(memoQuestion, RzRichEdit1);
-        for (const TAnswer &record : sheet.records())
-            strhComp.addObject(QString(), QVariant::fromValue(record));
+        strhComp.assign(sheet.records().cbegin(), sheet.records().cend());
     }
 
     RzRichEdit1->setPlainText(explanation);
@@ -168,7 +169,7 @@ void TForm2::BuildAnswerSheet(int questionType, const QString &answersText, cons
 
 int TForm2::showVerdict(const QString &state)
 {
-    if (TestInProgress) {
+    if (m_attempt.testInProgress()) {
         lblStatus->hide();
         return 0;
     }
@@ -188,11 +189,11 @@ void TForm2::fitAnswerPanel()
     pnlAnswers->refreshSize();
 }
 
-void TForm2::RzSpinner1Changing(NumberBox *Sender, int NewValue, bool &AllowChange)
+bool TForm2::RzSpinner1Changing(NumberBox *Sender, int NewValue)
 {
     Q_UNUSED(Sender);
     Q_UNUSED(NewValue);
-    AllowChange = false;
+    return false;
 }
 
 // ---- Answer capture ----------------------------------------------------------------------
@@ -200,14 +201,13 @@ void TForm2::RzSpinner1Changing(NumberBox *Sender, int NewValue, bool &AllowChan
 void TForm2::SaveAnswerState()
 {
     if (m_sheetUnusable) {
-        questionsState.put(CurrentQuestion - 1, kUnsavedAnswerState);
+        m_attempt.storeAnswerState(kUnsavedAnswerState);
         return;
     }
     std::vector<OptionReading> readings;
-    readings.reserve(size_t(strhComp.count()));
+    readings.reserve(strhComp.size());
     ChoiceKind kind = ChoiceKind::Single;
-    for (int i = 0; i < strhComp.count(); ++i) {
-        const TAnswer record = strhComp.object(i).value<TAnswer>();
+    for (const TAnswer &record : strhComp) {
         OptionReading reading;
         if (record.Check) {
             kind = ChoiceKind::Multiple;   // a sheet of check boxes
@@ -223,7 +223,7 @@ void TForm2::SaveAnswerState()
         }
         readings.push_back(reading);
     }
-    questionsState.put(CurrentQuestion - 1, gradeAnswerSheet(readings, kind));
+    m_attempt.storeAnswerState(gradeAnswerSheet(readings, kind));
 }
 
 // ---- Question display and navigation -----------------------------------------------------
@@ -272,7 +272,7 @@ void TForm2::showMissingQuestion(int questionId)
     ShowAnswers(-1, QString(), QString());
     m_sheetUnusable = true;
     RzRichEdit1->clear();
-    if (TestInProgress) {
+    if (m_attempt.testInProgress()) {
         lblStatus->hide();
     } else {
         lblStatus->setText(Form2Style::kVerdictWrong);
@@ -283,12 +283,9 @@ void TForm2::showMissingQuestion(int questionId)
     setFeedbackLinks(QString::number(questionId));
 }
 
-void TForm2::showPosition(int position)
+void TForm2::showCurrentQuestion()
 {
-    int questionId = -1;
-    if (!tryStrToIntStrict(listQuestions.get(position - 1), questionId))
-        questionId = -1;   // a link without a valid question id: shown as a missing question
-    ShowQuestion(questionId);
+    ShowQuestion(m_attempt.currentQuestionId());
     focusShownQuestion();
 }
 
@@ -300,8 +297,8 @@ void TForm2::focusShownQuestion()
     if (RzPageControl1->currentIndex() != 0)
         return;
     QWidget *target = memoQuestion;
-    if (strhComp.count() > 0) {
-        const TAnswer first = strhComp.object(0).value<TAnswer>();
+    if (!strhComp.empty()) {
+        const TAnswer &first = strhComp.front();
         if (first.Radio)
             target = first.Radio;
         else if (first.Check)
@@ -337,79 +334,61 @@ void TForm2::UpdateNavigation()
 {
     QWidget *const hadFocus = focusWidget();
     const auto keepFocus = qScopeGuard([this, hadFocus] { focusAfterDisabledCommand(hadFocus); });
-    const int n = questionCount();
-    btnPrev->setEnabled(CurrentQuestion > 1);
-    btnNext->setEnabled(CurrentQuestion < n);
-    if (!TestInProgress) {
-        bool laterWrong = false;
-        for (int p = CurrentQuestion + 1; p <= n && !laterWrong; ++p)
-            laterWrong = !rightFlag(stateAt(p));
-        btnNextIncorrect->setEnabled(CurrentQuestion < n && laterWrong);
-    }
-    btnNextIncorrect->setVisible(!TestInProgress);
-    RzPageControl1->setTabText(0, QStringLiteral("Question %1 of %2").arg(CurrentQuestion).arg(n));
-    RzBitBtn1->setVisible(TestInProgress);
-    btnClose->setVisible(!TestInProgress);
+    const Attempt::Navigation nav = m_attempt.navigation();
+    btnPrev->setEnabled(nav.previousEnabled);
+    btnNext->setEnabled(nav.nextEnabled);
+    if (nav.nextIncorrectEnabled)
+        btnNextIncorrect->setEnabled(*nav.nextIncorrectEnabled);
+    btnNextIncorrect->setVisible(nav.nextIncorrectVisible);
+    RzPageControl1->setTabText(0, QStringLiteral("Question %1 of %2").arg(nav.position).arg(nav.count));
+    RzBitBtn1->setVisible(nav.endTestingVisible);
+    btnClose->setVisible(nav.closeVisible);
 }
 
 void TForm2::btnPrevClick()
 {
-    if (TestInProgress)
+    if (m_attempt.testInProgress())
         SaveAnswerState();
-    if (CurrentQuestion > 1) {
-        --CurrentQuestion;
-        showPosition(CurrentQuestion);
-    }
+    if (m_attempt.previous())
+        showCurrentQuestion();
     UpdateNavigation();
 }
 
 void TForm2::btnNextClick()
 {
-    if (TestInProgress)
+    if (m_attempt.testInProgress())
         SaveAnswerState();
-    if (CurrentQuestion < questionCount()) {
-        ++CurrentQuestion;
-        showPosition(CurrentQuestion);
-    }
+    if (m_attempt.next())
+        showCurrentQuestion();
     UpdateNavigation();
 }
 
 void TForm2::RzBitBtn4Click()
 {
-    if (TestInProgress)
+    if (m_attempt.testInProgress())
         SaveAnswerState();
-    CurrentQuestion = RzSpinner1->value();
-    showPosition(CurrentQuestion);
+    m_attempt.jump(RzSpinner1->value());
+    showCurrentQuestion();
     UpdateNavigation();
 }
 
 void TForm2::btnNextIncorrectClick()
 {
-    const int n = questionCount();
-    if (CurrentQuestion >= n) {
-        UpdateNavigation();
-        return;
-    }
-    for (int p = CurrentQuestion + 1; p <= n; ++p) {
-        if (!rightFlag(stateAt(p))) {
-            CurrentQuestion = p;
-            break;
-        }
-    }
-    showPosition(CurrentQuestion);
+    if (m_attempt.nextIncorrect())
+        showCurrentQuestion();
     UpdateNavigation();
 }
 
 void TForm2::RzBitBtn3Click()
 {
-    if (TestInProgress)
+    if (m_attempt.testInProgress())
         SaveAnswerState();
     RzPageControl1->setActivePageIndex(1);
 }
 
 void TForm2::RzPageControl1Change()
 {
-    RzSizePanel1->setVisible(!TestInProgress);
+    RzSizePanel1->setVisible(!m_attempt.testInProgress());
     // The focus follows the page into its content: the question, or the grid's current
     // row. A learner stepping through the tabs with the keyboard keeps the tab bar.
     if (RzPageControl1->tabBar()->hasFocus())
@@ -426,16 +405,15 @@ void TForm2::RzPageControl1Change()
 
 void TForm2::FillReviewGrid()
 {
-    const int n = questionCount();
+    const int n = m_attempt.questionCount();
     // Every position gets its own row, found or not, so that row i always holds position i.
     AdvStringGrid1->setGridRowCount(1);
     AdvStringGrid1->setGridRowCount(n + 1);
     BankTable &table = m_tblQuestions;
     for (int i = 1; i <= n; ++i) {
-        const QString idText = listQuestions.get(i - 1);
-        int questionId = -1;
+        const int questionId = m_attempt.questionIdAt(i);
         // Any id the bank holds is listed, a negative one too (only the display skips those).
-        const bool found = tryStrToIntStrict(idText, questionId) && table.locate(QStringLiteral("id"), questionId);
+        const bool found = table.locate(QStringLiteral("id"), questionId);
         AdvStringGrid1->setCellText(i, 0, QString::number(i));
         if (found) {
             AdvStringGrid1->setCellText(i, 1, table.field(QuestionColumn::Title).asString());
@@ -444,8 +422,7 @@ void TForm2::FillReviewGrid()
             AdvStringGrid1->setCellText(i, 3, table.field(QuestionColumn::QType).asInteger() == 0 ? QStringLiteral("Single Choice")
                                                                                : QStringLiteral("Multiple Choice"));
         } else {
-            AdvStringGrid1->setCellText(i, 1, QStringLiteral("(question %1 missing from the bank)")
-                                                  .arg(idText.isEmpty() ? QStringLiteral("without id") : idText));
+            AdvStringGrid1->setCellText(i, 1, QStringLiteral("(question %1 missing from the bank)").arg(questionId));
             AdvStringGrid1->addCheckBox(i, 2, false);
             AdvStringGrid1->setCheckBoxState(i, 2, false);
         }
@@ -470,69 +447,56 @@ void TForm2::setSummaryLabel(QLabel *label, const QString &text)
             label->setAccessibleName(caption->text() + QLatin1Char(' ') + text);
 }
 
-void TForm2::RzPageControl1Changing(int NewIndex, bool &AllowChange)
+bool TForm2::RzPageControl1Changing(int NewIndex)
 {
-    if (NewIndex == 1) {
-        RzBitBtn5->setVisible(!TestInProgress);
-        setSummaryLabel(lblTestName, windowTitle());
-        const int n = questionCount();
-        setSummaryLabel(lblTotalQuestions, QString::number(n));
-        int answered = 0;
-        int right = 0;
+    if (NewIndex != 1)
+        return true;   // leaving the review page, or entering the question page, changes nothing here
 
-        // RzBitBtn2 goes `offset` pixels left of the Close button, both anchored to the right.
-        const auto placeBesideClose = [this](int offset) {
-            const QRect closeRect = RzBitBtn5->geometry();
-            RzPanel4->place(RzBitBtn2, QRect(closeRect.left() - offset, RzBitBtn2->y(), RzBitBtn2->width(), RzBitBtn2->height()),
-                            RzPanel4->width(), true);
-        };
-        int flagPosition;
-        if (TestInProgress) {
-            AdvStringGrid1->setColumnHeading(2, QStringLiteral("Attempted"));
-            AdvStringGrid1->setCheckBoxAccessibleTexts(QStringLiteral("Attempted"), QStringLiteral("Not attempted"));
-            flagPosition = 1;
-            setSummaryLabel(lblStatusPercent, QStringLiteral("In Progress"));
-            lblResult->hide();
-            setCommandCaption(RzBitBtn2, QStringLiteral("Continue Test"));
-            placeBesideClose(0);
-        } else {
-            AdvStringGrid1->setColumnHeading(2, QStringLiteral("Answered Correct"));
-            AdvStringGrid1->setCheckBoxAccessibleTexts(QStringLiteral("Answered correctly"), QStringLiteral("Not answered correctly"));
-            flagPosition = 2;
-            setCommandCaption(RzBitBtn2, QStringLiteral("View Questions"));
-            placeBesideClose(144);
-        }
+    const bool inProgress = m_attempt.testInProgress();
+    RzBitBtn5->setVisible(!inProgress);
+    setSummaryLabel(lblTestName, windowTitle());
 
-        // The marks follow the number in each row's first cell, so they stay right after a sort.
-        for (int row = 1; row < AdvStringGrid1->gridRowCount(); ++row) {
-            int position = 0;
-            if (tryStrToIntStrict(AdvStringGrid1->cellText(row, 0), position) && position >= 1 && position <= n) {
-                const QString state = stateAt(position);
-                AdvStringGrid1->setCheckBoxState(row, 2, flagPosition == 1 ? answeredFlag(state) : rightFlag(state));
-            }
-        }
-        for (int position = 1; position <= questionsState.count(); ++position) {
-            const QString state = stateAt(position);
-            if (answeredFlag(state))
-                ++answered;
-            if (!TestInProgress && rightFlag(state))
-                ++right;
-        }
-        setSummaryLabel(lblAnsweredQuestions, QString::number(answered));
-
-        if (TestInProgress) {
-            setSummaryLabel(lblRightAnsweredQuestions, QStringLiteral("-"));
-        } else {
-            setSummaryLabel(lblRightAnsweredQuestions, QString::number(right));
-            const int percentage = scorePercentage(right, n);
-            setSummaryLabel(lblStatusPercent, QString::number(percentage) + QStringLiteral("% (need 80%)"));
-            const bool passed = isPassed(percentage);
-            Form2Style::setTextColour(lblResult, passed ? Form2Style::kGreen : Form2Style::kRed);
-            setSummaryLabel(lblResult, passed ? Form2Style::kPassed : Form2Style::kFailed);
-            lblResult->show();
-        }
+    // RzBitBtn2 goes `offset` pixels left of the Close button, both anchored to the right.
+    const auto placeBesideClose = [this](int offset) {
+        const QRect closeRect = RzBitBtn5->geometry();
+        RzPanel4->place(RzBitBtn2, QRect(closeRect.left() - offset, RzBitBtn2->y(), RzBitBtn2->width(), RzBitBtn2->height()),
+                        RzPanel4->width(), true);
+    };
+    if (inProgress) {
+        AdvStringGrid1->setColumnHeading(2, QStringLiteral("Attempted"));
+        AdvStringGrid1->setCheckBoxAccessibleTexts(QStringLiteral("Attempted"), QStringLiteral("Not attempted"));
+        setSummaryLabel(lblStatusPercent, QStringLiteral("In Progress"));
+        lblResult->hide();
+        setCommandCaption(RzBitBtn2, QStringLiteral("Continue Test"));
+        placeBesideClose(0);
+    } else {
+        AdvStringGrid1->setColumnHeading(2, QStringLiteral("Answered Correct"));
+        AdvStringGrid1->setCheckBoxAccessibleTexts(QStringLiteral("Answered correctly"), QStringLiteral("Not answered correctly"));
+        setCommandCaption(RzBitBtn2, QStringLiteral("View Questions"));
+        placeBesideClose(144);
     }
-    AllowChange = true;
+
+    // The marks follow the number in each row's first cell, so they stay right after a sort.
+    for (int row = 1; row < AdvStringGrid1->gridRowCount(); ++row) {
+        int position = 0;
+        if (tryStrToIntStrict(AdvStringGrid1->cellText(row, 0), position) && m_attempt.isPosition(position))
+            AdvStringGrid1->setCheckBoxState(row, 2, m_attempt.reviewMark(position));
+    }
+
+    const Attempt::Summary summary = m_attempt.summary();
+    setSummaryLabel(lblTotalQuestions, QString::number(summary.total));
+    setSummaryLabel(lblAnsweredQuestions, QString::number(summary.answered));
+    if (!summary.score) {
+        setSummaryLabel(lblRightAnsweredQuestions, QStringLiteral("-"));
+    } else {
+        const Attempt::Score &score = *summary.score;
+        setSummaryLabel(lblRightAnsweredQuestions, QString::number(score.right));
+        setSummaryLabel(lblStatusPercent, QString::number(score.percentage) + QStringLiteral("% (need 80%)"));
+        Form2Style::setTextColour(lblResult, score.passed ? Form2Style::kGreen : Form2Style::kRed);
+        setSummaryLabel(lblResult, score.passed ? Form2Style::kPassed : Form2Style::kFailed);
+        lblResult->show();
+    }
+    return true;   // the page change is never refused
 }
 
 void TForm2::AdvStringGrid1DblClickCell(int ARow, int ACol)
@@ -542,28 +506,27 @@ void TForm2::AdvStringGrid1DblClickCell(int ARow, int ACol)
     if (ARow < 1 || ARow >= AdvStringGrid1->gridRowCount())
         return;
     int position = 0;
-    if (!tryStrToIntStrict(AdvStringGrid1->cellText(ARow, 0), position) || position < 1
-        || position > questionCount())
+    if (!tryStrToIntStrict(AdvStringGrid1->cellText(ARow, 0), position) || !m_attempt.isPosition(position))
         return;
-    CurrentQuestion = position;
-    showPosition(CurrentQuestion);
+    m_attempt.jump(position);
+    showCurrentQuestion();
     UpdateNavigation();
     RzPageControl1->setActivePageIndex(0);
 }
 
-void TForm2::AdvStringGrid1GetAlignment(int ARow, int ACol, Qt::Alignment &HAlign, Qt::Alignment &VAlign)
+Qt::Alignment TForm2::AdvStringGrid1GetAlignment(int ARow, int ACol, Qt::Alignment alignment)
 {
     Q_UNUSED(ARow);
-    VAlign = Qt::AlignVCenter;
+    Qt::Alignment horizontal = alignment & Qt::AlignHorizontal_Mask;
     if (ACol == 2)
-        HAlign = Qt::AlignHCenter;
+        horizontal = Qt::AlignHCenter;
+    return horizontal | Qt::AlignVCenter;
 }
 
-void TForm2::AdvStringGrid1GetEditorType(int ACol, int ARow, ReviewGrid::EditorKind &AEditor)
+ReviewGrid::EditorKind TForm2::AdvStringGrid1GetEditorType(int ACol, int ARow, ReviewGrid::EditorKind editor)
 {
     Q_UNUSED(ARow);
-    if (ACol == 2)
-        AEditor = ReviewGrid::EditorKind::CheckBox;
+    return ACol == 2 ? ReviewGrid::EditorKind::CheckBox : editor;
 }
 
 void TForm2::RzBitBtn2Click()

@@ -194,7 +194,7 @@ const std::vector<DamageCase> &damageCases()
         }, Outcome::NoError).check = [](TForm2 &form) {
             QCOMPARE(form.lblQuestion->text(), QStringLiteral("Which one?"));
             QCOMPARE(form.memoQuestion->toPlainText(), QStringLiteral("int reversed = 1;"));
-            QCOMPARE(form.strhComp.count(), 2);
+            QCOMPARE(int(form.shownOptions().size()), 2);
             QCOMPARE(form.AdvStringGrid1->cellText(1, 1), QStringLiteral("Reversed title"));
         };
         add("text in an integer column (qType)", [](const QString &bank) {
@@ -233,7 +233,7 @@ const std::vector<DamageCase> &damageCases()
                 lines << QStringLiteral("# option %1%2").arg(k).arg(k % 7 == 0 ? QStringLiteral("<%RA%>") : QString());
             b.questions[0].answers = lines.join(QStringLiteral("\r\n"));
             return writeBank(b, bank);
-        }, Outcome::NoError).check = [](TForm2 &form) { QCOMPARE(form.strhComp.count(), 5000); };
+        }, Outcome::NoError).check = [](TForm2 &form) { QCOMPARE(int(form.shownOptions().size()), 5000); };
         add("link to a missing question", [](const QString &bank) {
             FixtureBank b = baseBank();
             b.links.insert(1, {1, 99});
@@ -247,7 +247,7 @@ const std::vector<DamageCase> &damageCases()
         };
         add("bank in WAL mode", [](const QString &bank) {
             return writeBank(baseBank(), bank, {QStringLiteral("PRAGMA journal_mode = WAL")});
-        }, Outcome::NoError).check = [](TForm2 &form) { QCOMPARE(form.questionCount(), 3); };
+        }, Outcome::NoError).check = [](TForm2 &form) { QCOMPARE(form.attempt().questionCount(), 3); };
         // What the fuzzer found in the bank reader, each file as it was found.
         const QDir findings(findingsFolder());
         for (const QFileInfo &finding : findings.entryInfoList(QDir::Files, QDir::Name)) {
@@ -324,7 +324,7 @@ void settle()
 // Every move a user can make through one attempt, in question mode and then in review mode.
 void walkAttempt(TForm2 &form)
 {
-    const int steps = qMin(form.questionCount(), 40);
+    const int steps = qMin(form.attempt().questionCount(), 40);
     form.RzBitBtn3->click();                    // Review
     settle();
     form.RzBitBtn2->click();                    // Continue Test

@@ -27,7 +27,7 @@ FixtureQuestion question(int id, int type)
 
 QAbstractButton *optionControl(TForm2 &f, int k)
 {
-    const TAnswer r = f.strhComp.object(k - 1).value<TAnswer>();
+    const TAnswer r = f.shownOptions().at(k - 1);
     return r.Radio ? static_cast<QAbstractButton *>(r.Radio.data()) : static_cast<QAbstractButton *>(r.Check.data());
 }
 

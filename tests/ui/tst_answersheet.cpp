@@ -32,7 +32,7 @@ FixtureQuestion question(int id, int type, const QString &answers, const QString
 
 TAnswer record(TForm2 &form, int index)
 {
-    return form.strhComp.object(index).value<TAnswer>();
+    return form.shownOptions().at(index);
 }
 
 QAbstractButton *optionControl(const TAnswer &r)
@@ -67,7 +67,7 @@ void TestAnswerSheet::workedExampleLayout()
     UiHarness ui(oneTestBank({question(1, 0, kWorkedExample)}));
     ui.start(1);
     TForm2 &f = ui.question();
-    QCOMPARE(f.strhComp.count(), 3);
+    QCOMPARE(int(f.shownOptions().size()), 3);
 
     const QFontMetrics fm(f.pnlAnswers->font());
     const int h = fm.height();
@@ -108,10 +108,10 @@ void TestAnswerSheet::workedExampleCaptureAndReview()
     record(f, 0).Radio->setChecked(true);
     record(f, 2).Spinner->setValue(7);
     f.SaveAnswerState();
-    QCOMPARE(f.stateAt(1), QStringLiteral("11;1;0;0-7"));
+    QCOMPARE(f.attempt().stateAt(1), QStringLiteral("11;1;0;0-7"));
 
     f.RzBitBtn1Click();   // End testing: saves again, then shows question 1 in review mode
-    QCOMPARE(f.stateAt(1), QStringLiteral("11;1;0;0-7"));
+    QCOMPARE(f.attempt().stateAt(1), QStringLiteral("11;1;0;0-7"));
     const QFontMetrics fm(f.pnlAnswers->font());
     const int h = fm.height();
     const TAnswer alpha = record(f, 0);
@@ -136,7 +136,7 @@ void TestAnswerSheet::twoLineThenOneLine()
     ui.start(1);
     TForm2 &f = ui.question();
     const int h = QFontMetrics(f.pnlAnswers->font()).height();
-    QCOMPARE(f.strhComp.count(), 2);
+    QCOMPARE(int(f.shownOptions().size()), 2);
     QVERIFY(record(f, 0).Check);
     QCOMPARE(record(f, 0).Check->geometry().top(), 0);
     QCOMPARE(record(f, 0).Check->height(), 2 * h + 5);
@@ -187,8 +187,8 @@ void TestAnswerSheet::grading()
     for (int i = 0; i + 1 < numbers.size(); i += 2)
         record(f, numbers[i] - 1).Spinner->setValue(numbers[i + 1]);
     f.btnNextClick();   // leaving the question saves it
-    QCOMPARE(f.stateAt(1), stored);
-    QCOMPARE(f.CurrentQuestion, 2);
+    QCOMPARE(f.attempt().stateAt(1), stored);
+    QCOMPARE(f.attempt().currentQuestion(), 2);
 }
 
 void TestAnswerSheet::reviewRightNumberOnUnansweredQuestion()
@@ -228,7 +228,7 @@ void TestAnswerSheet::reviewSheetIsReadOnly()
     a.Spinner->setValue(9);
     a.Spinner->stepBy(1);
     QCOMPARE(a.Spinner->value(), 5);
-    QCOMPARE(f.stateAt(1), QStringLiteral("11;1-5;0"));
+    QCOMPARE(f.attempt().stateAt(1), QStringLiteral("11;1-5;0"));
 }
 
 void TestAnswerSheet::numbersWithoutCheckedOptionAreNotRestored()
@@ -238,7 +238,7 @@ void TestAnswerSheet::numbersWithoutCheckedOptionAreNotRestored()
     TForm2 &f = ui.question();
     record(f, 0).Spinner->setValue(4);
     f.btnNextClick();
-    QCOMPARE(f.stateAt(1), QStringLiteral("01;0-4;0"));
+    QCOMPARE(f.attempt().stateAt(1), QStringLiteral("01;0-4;0"));
     f.btnPrevClick();
     QCOMPARE(record(f, 0).Spinner->value(), 1);
 }
@@ -253,7 +253,7 @@ void TestAnswerSheet::longLineWrapsAndPushesTheNextOptionDown()
                                                    + QStringLiteral(" <%ENL=4%>\n# short two <%ENL=5%>"))}));
     ui.start(1);
     TForm2 &f = ui.question();
-    QCOMPARE(f.strhComp.count(), 3);
+    QCOMPARE(int(f.shownOptions().size()), 3);
     const QFontMetrics fm(f.pnlAnswers->font());
     const int h = fm.height();
     const int width = f.pnlAnswers->width() - 20;
@@ -378,7 +378,7 @@ void TestAnswerSheet::numberBoxStaysInsideThePanelAndOffTheText()
     record(f, 0).Spinner->setValue(4);
     if (review)
         f.RzBitBtn1Click();
-    QCOMPARE(f.strhComp.count(), 2);
+    QCOMPARE(int(f.shownOptions().size()), 2);
     const int h = fm.height();
     const TAnswer boxed = record(f, 0);
     OptionCheckBox *control = boxed.Check;
@@ -432,13 +432,13 @@ void TestAnswerSheet::parseErrorLeavesNoControls()
     QVERIFY(ui.errors.size() == 1);
     QVERIFY2(ui.errors.first().contains(QStringLiteral("Question 1")) && ui.errors.first().contains(QStringLiteral("line 3")),
              qPrintable(ui.errors.first()));
-    QCOMPARE(f.strhComp.count(), 0);
+    QCOMPARE(int(f.shownOptions().size()), 0);
     QVERIFY(f.pnlAnswers->findChildren<QAbstractButton *>().isEmpty());
     QVERIFY(f.pnlAnswers->findChildren<NumberBox *>().isEmpty());
     QVERIFY(f.pnlAnswers->isVisibleTo(&f));
 
     f.btnNextClick();
-    QCOMPARE(f.stateAt(1), QStringLiteral("00"));
+    QCOMPARE(f.attempt().stateAt(1), QStringLiteral("00"));
     QCOMPARE(ui.errors.size(), 2);
     QVERIFY2(ui.errors.last().contains(QStringLiteral("Question 5")) && ui.errors.last().contains(QStringLiteral("line 2")),
              qPrintable(ui.errors.last()));
@@ -447,7 +447,7 @@ void TestAnswerSheet::parseErrorLeavesNoControls()
     // an explanation of the question before would be wrong here.
     QCOMPARE(f.RzRichEdit1->toPlainText(), QStringLiteral("Fifth notes."));
     f.RzBitBtn1Click();
-    QCOMPARE(f.stateAt(2), QStringLiteral("00"));
+    QCOMPARE(f.attempt().stateAt(2), QStringLiteral("00"));
     QCOMPARE(f.RzRichEdit1->toPlainText(), QStringLiteral("First notes."));
 }
 
@@ -456,10 +456,10 @@ void TestAnswerSheet::textWithoutOptionsStoresUnanswered()
     UiHarness ui(oneTestBank({question(1, 0, QStringLiteral("just a remark\nand another")), question(2, 0, QStringLiteral("# x"))}));
     ui.start(1);
     TForm2 &f = ui.question();
-    QCOMPARE(f.strhComp.count(), 0);
+    QCOMPARE(int(f.shownOptions().size()), 0);
     QVERIFY(ui.errors.isEmpty());
     f.btnNextClick();
-    QCOMPARE(f.stateAt(1), QStringLiteral("00"));
+    QCOMPARE(f.attempt().stateAt(1), QStringLiteral("00"));
 }
 
 void TestAnswerSheet::otherTypeKeepsPreviousExplanationAndStoresRightUnanswered()
@@ -469,10 +469,10 @@ void TestAnswerSheet::otherTypeKeepsPreviousExplanationAndStoresRightUnanswered(
     ui.start(1);
     TForm2 &f = ui.question();
     f.btnNextClick();
-    QCOMPARE(f.strhComp.count(), 0);
+    QCOMPARE(int(f.shownOptions().size()), 0);
     QCOMPARE(f.RzRichEdit1->toPlainText(), QStringLiteral("first notes"));
     f.btnPrevClick();
-    QCOMPARE(f.stateAt(2), QStringLiteral("01;"));
+    QCOMPARE(f.attempt().stateAt(2), QStringLiteral("01;"));
 }
 
 QTEST_MAIN(TestAnswerSheet)

@@ -49,7 +49,7 @@ QVector<FixtureQuestion> rightWrongQuestions(int count)
 
 OptionRadioButton *option(TForm2 &f, int k)
 {
-    return f.strhComp.object(k - 1).value<TAnswer>().Radio;
+    return f.shownOptions().at(k - 1).Radio;
 }
 
 // Answers the shown question right (1) or wrong (0) and moves on with Next.
@@ -98,6 +98,8 @@ private slots:
     void noButtonIsADefaultButton();
     void unreadableQuestionReportedOnce_data();
     void unreadableQuestionReportedOnce();
+    void linkWithoutValidIdReported_data();
+    void linkWithoutValidIdReported();
     void negativeQuestionIdListed();
     void captionShowsTheNameAsItIs();
     void reviewGridHasASelectedRow();
@@ -108,10 +110,10 @@ void TestAttempt::startShowsFirstQuestion()
     UiHarness ui(oneTestBank(rightWrongQuestions(3)));
     ui.start(1);
     TForm2 &f = ui.question();
-    QVERIFY(f.TestInProgress);
-    QCOMPARE(f.CurrentQuestion, 1);
-    QCOMPARE(f.listQuestions.strings(), (QStringList{"1", "2", "3"}));
-    QCOMPARE(f.questionsState.strings(), (QStringList{"00", "00", "00"}));
+    QVERIFY(f.attempt().testInProgress());
+    QCOMPARE(f.attempt().currentQuestion(), 1);
+    QCOMPARE(f.attempt().questionIds(), (QList<int>{1, 2, 3}));
+    QCOMPARE(f.attempt().states(), (QStringList{"00", "00", "00"}));
     QCOMPARE(f.RzPageControl1->tabText(0), QStringLiteral("Question 1 of 3"));
     QCOMPARE(f.RzSpinner1->maximum(), 3);
     QVERIFY(!f.btnPrev->isEnabled());
@@ -166,11 +168,11 @@ void TestAttempt::jumpKeepsSpinnerValueAndRestoresChoices()
     QCOMPARE(f.RzSpinner1->value(), 3);   // no command moves the spinner
     option(f, 2)->setChecked(true);
     f.RzBitBtn4Click();                   // jumps to 3, saving position 2
-    QCOMPARE(f.CurrentQuestion, 3);
-    QCOMPARE(f.stateAt(2), QStringLiteral("10;0;1"));
+    QCOMPARE(f.attempt().currentQuestion(), 3);
+    QCOMPARE(f.attempt().stateAt(2), QStringLiteral("10;0;1"));
     option(f, 1)->setChecked(true);
     f.RzBitBtn4Click();                   // the shown position: saved and rebuilt from the save
-    QCOMPARE(f.stateAt(3), QStringLiteral("11;1;0"));
+    QCOMPARE(f.attempt().stateAt(3), QStringLiteral("11;1;0"));
     QVERIFY(option(f, 1)->isChecked());
     QCOMPARE(f.RzPageControl1->tabText(0), QStringLiteral("Question 3 of 4"));
 }
@@ -183,8 +185,8 @@ void TestAttempt::prevAtFirstSavesWithoutRebuild()
     OptionRadioButton *before = option(f, 1);
     before->setChecked(true);
     f.btnPrevClick();
-    QCOMPARE(f.CurrentQuestion, 1);
-    QCOMPARE(f.stateAt(1), QStringLiteral("11;1;0"));
+    QCOMPARE(f.attempt().currentQuestion(), 1);
+    QCOMPARE(f.attempt().stateAt(1), QStringLiteral("11;1;0"));
     QCOMPARE(option(f, 1), before);
 }
 
@@ -195,18 +197,18 @@ void TestAttempt::nextIncorrect()
     TForm2 &f = ui.question();
     answerAll(f, {1, 0, 1, 1});
     f.RzBitBtn1Click();           // saves position 5 with nothing checked
-    QCOMPARE(f.questionsState.strings(), (QStringList{"11;1;0", "10;0;1", "11;1;0", "11;1;0", "00;0;0"}));
+    QCOMPARE(f.attempt().states(), (QStringList{"11;1;0", "10;0;1", "11;1;0", "11;1;0", "00;0;0"}));
     f.RzSpinner1->setValue(2);
     f.RzBitBtn4Click();
-    QCOMPARE(f.CurrentQuestion, 2);
+    QCOMPARE(f.attempt().currentQuestion(), 2);
     QVERIFY(f.btnNextIncorrect->isEnabled());
     f.btnNextIncorrectClick();
-    QCOMPARE(f.CurrentQuestion, 5);
+    QCOMPARE(f.attempt().currentQuestion(), 5);
     QVERIFY(!f.btnNextIncorrect->isEnabled());
     QVERIFY(!f.btnNext->isEnabled());
     f.btnNextIncorrectClick();                 // run anyway: the position stays
-    QCOMPARE(f.CurrentQuestion, 5);
-    QCOMPARE(f.questionsState.strings().last(), QStringLiteral("00;0;0"));   // review mode saves nothing
+    QCOMPARE(f.attempt().currentQuestion(), 5);
+    QCOMPARE(f.attempt().states().last(), QStringLiteral("00;0;0"));   // review mode saves nothing
 }
 
 void TestAttempt::reviewByTabDoesNotSave()
@@ -273,7 +275,7 @@ void TestAttempt::reviewPageAfterEndTesting()
     QCOMPARE(f.RzBitBtn2->x(), f.RzBitBtn5->x() - 144);
     QVERIFY(f.RzBitBtn1->isHidden());
     QVERIFY(!f.btnClose->isHidden());
-    QCOMPARE(f.CurrentQuestion, 1);
+    QCOMPARE(f.attempt().currentQuestion(), 1);
     QVERIFY(option(f, 1)->isReadOnly());
 }
 
@@ -301,11 +303,11 @@ void TestAttempt::percentage()
     UiHarness ui(oneTestBank(rightWrongQuestions(total)));
     ui.start(1);
     TForm2 &f = ui.question();
-    f.RzBitBtn1Click();
-    f.RzPageControl1->setActivePageIndex(0);
+    QList<int> answers;
     for (int p = 1; p <= total; ++p)
-        f.questionsState.put(p - 1, p <= right ? QStringLiteral("11;1;0") : QStringLiteral("10;0;1"));
-    f.RzPageControl1->setActivePageIndex(1);
+        answers << (p <= right ? 1 : 0);
+    answerAll(f, answers);
+    f.RzBitBtn1Click();
     QCOMPARE(f.lblStatusPercent->text(), status);
     QCOMPARE(f.lblResult->text(), result);
     QCOMPARE(f.lblResult->palette().color(QPalette::WindowText),
@@ -331,7 +333,7 @@ void TestAttempt::sortThenDoubleClick()
     QCOMPARE(grid->cellText(2, 0), QStringLiteral("1"));
 
     f.AdvStringGrid1DblClickCell(3, 1);         // row 3 holds position 3 ("a")
-    QCOMPARE(f.CurrentQuestion, 3);
+    QCOMPARE(f.attempt().currentQuestion(), 3);
     QCOMPARE(f.RzPageControl1->currentIndex(), 0);
     QCOMPARE(f.lblQuestion->text(), QStringLiteral("Question 3?"));
     QCOMPARE(f.RzPageControl1->tabText(0), QStringLiteral("Question 3 of 3"));
@@ -346,7 +348,7 @@ void TestAttempt::doubleClickOutsideRowsIgnored()
     f.RzBitBtn3Click();
     for (int row : {0, -1, 3}) {
         f.AdvStringGrid1DblClickCell(row, 0);
-        QCOMPARE(f.CurrentQuestion, 2);
+        QCOMPARE(f.attempt().currentQuestion(), 2);
         QCOMPARE(f.RzPageControl1->currentIndex(), 1);
     }
     QVERIFY(ui.errors.isEmpty());
@@ -381,13 +383,13 @@ void TestAttempt::missingQuestionKeepsPositions()
 
     option(f, 1)->setChecked(true);
     f.btnNextClick();
-    QCOMPARE(f.CurrentQuestion, 2);
-    QCOMPARE(f.strhComp.count(), 0);               // nothing of question 1 stays on the page
+    QCOMPARE(f.attempt().currentQuestion(), 2);
+    QCOMPARE(int(f.shownOptions().size()), 0);   // nothing of question 1 stays on the page
     QVERIFY(f.lblQuestion->text().isEmpty());
     QVERIFY(f.memoQuestion->toPlainText().isEmpty());
     f.btnNextClick();
-    QCOMPARE(f.stateAt(2), QStringLiteral("00"));
-    QCOMPARE(f.stateAt(1), QStringLiteral("11;1;0"));
+    QCOMPARE(f.attempt().stateAt(2), QStringLiteral("00"));
+    QCOMPARE(f.attempt().stateAt(1), QStringLiteral("11;1;0"));
     QVERIFY(ui.errors.isEmpty());
 }
 
@@ -407,7 +409,7 @@ void TestAttempt::closeGuardRefusesEveryRouteInQuestionMode()
     f.accept();
     f.done(QDialog::Accepted);
     QVERIFY(f.isVisible());
-    QVERIFY(f.TestInProgress);
+    QVERIFY(f.attempt().testInProgress());
 
     f.RzBitBtn1Click();
     QVERIFY(!f.close());           // review mode without the Close command: still refused
@@ -456,19 +458,19 @@ void TestAttempt::keyboardCommands()
     QVERIFY(QTest::qWaitForWindowActive(&f));
     option(f, 1)->setChecked(true);
     QTest::keyClick(&f, Qt::Key_N, Qt::AltModifier);   // Next saves, like the button
-    QCOMPARE(f.CurrentQuestion, 2);
-    QCOMPARE(f.stateAt(1), QStringLiteral("11;1;0"));
+    QCOMPARE(f.attempt().currentQuestion(), 2);
+    QCOMPARE(f.attempt().stateAt(1), QStringLiteral("11;1;0"));
     QTest::keyClick(&f, Qt::Key_I, Qt::AltModifier);   // Next Incorrect is hidden in question mode
-    QCOMPARE(f.CurrentQuestion, 2);
+    QCOMPARE(f.attempt().currentQuestion(), 2);
     QTest::keyClick(&f, Qt::Key_E, Qt::AltModifier);   // End testing
-    QVERIFY(!f.TestInProgress);
+    QVERIFY(!f.attempt().testInProgress());
     QCOMPARE(f.RzPageControl1->currentIndex(), 1);
 
     // Enter on a grid row opens it like a double click.
     f.AdvStringGrid1->setFocus();
     f.AdvStringGrid1->setCurrentCell(2, 0);   // data row 3
     QTest::keyClick(f.AdvStringGrid1, Qt::Key_Return);
-    QCOMPARE(f.CurrentQuestion, 3);
+    QCOMPARE(f.attempt().currentQuestion(), 3);
     QCOMPARE(f.RzPageControl1->currentIndex(), 0);
 
     QTest::keyClick(&f, Qt::Key_C, Qt::AltModifier);   // Close
@@ -508,7 +510,7 @@ void TestAttempt::enterNeverEndsTheAttempt()
     } else if (target == QLatin1String("option")) {
         w = option(f, 1);
     } else if (target == QLatin1String("number box")) {
-        w = f.strhComp.object(1).value<TAnswer>().Spinner;
+        w = f.shownOptions().at(1).Spinner;
     } else {
         QTest::mouseClick(f.RzBitBtn3, Qt::LeftButton);   // Review, still in question mode
         w = f.AdvStringGrid1;
@@ -516,7 +518,7 @@ void TestAttempt::enterNeverEndsTheAttempt()
     QVERIFY(w);
     w->setFocus();
     QTest::keyClick(w, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QVERIFY(f.TestInProgress);
+    QVERIFY(f.attempt().testInProgress());
     QVERIFY(!f.RzBitBtn1->isHidden());
     QVERIFY(f.isVisible());
     f.CloseAllowed = true;
@@ -535,13 +537,13 @@ void TestAttempt::enterInJumpBoxJumps()
     QTest::keyClick(f.RzSpinner1, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(f.RzSpinner1, QStringLiteral("3"));
     QTest::keyClick(f.RzSpinner1, Qt::Key_Return);
-    QCOMPARE(f.CurrentQuestion, 3);
-    QCOMPARE(f.stateAt(1), QStringLiteral("11;1;0"));   // saved first, as the button does
+    QCOMPARE(f.attempt().currentQuestion(), 3);
+    QCOMPARE(f.attempt().stateAt(1), QStringLiteral("11;1;0"));   // saved first, as the button does
     QCOMPARE(f.RzPageControl1->tabText(0), QStringLiteral("Question 3 of 4"));
     QTest::keyClick(f.RzSpinner1, Qt::Key_Down);
     QTest::keyClick(f.RzSpinner1, Qt::Key_Enter, Qt::KeypadModifier);
-    QCOMPARE(f.CurrentQuestion, 2);
-    QVERIFY(f.TestInProgress);
+    QCOMPARE(f.attempt().currentQuestion(), 2);
+    QVERIFY(f.attempt().testInProgress());
     f.CloseAllowed = true;
     f.close();
 }
@@ -555,13 +557,13 @@ void TestAttempt::enterOnFocusedButtonPressesIt()
     QVERIFY(QTest::qWaitForWindowActive(&f));
     f.btnNext->setFocus();
     QTest::keyClick(f.btnNext, Qt::Key_Return);
-    QCOMPARE(f.CurrentQuestion, 2);
+    QCOMPARE(f.attempt().currentQuestion(), 2);
     QTest::keyClick(f.btnNext, Qt::Key_Enter, Qt::KeypadModifier);
-    QCOMPARE(f.CurrentQuestion, 3);
-    QVERIFY(f.TestInProgress);
+    QCOMPARE(f.attempt().currentQuestion(), 3);
+    QVERIFY(f.attempt().testInProgress());
     f.RzBitBtn1->setFocus();
     QTest::keyClick(f.RzBitBtn1, Qt::Key_Return);   // End testing, chosen on purpose
-    QVERIFY(!f.TestInProgress);
+    QVERIFY(!f.attempt().testInProgress());
     f.CloseAllowed = true;
     f.close();
 }
@@ -608,6 +610,35 @@ void TestAttempt::unreadableQuestionReportedOnce()
     QVERIFY(!ui.question().isVisible());
     QCOMPARE(ui.errors.size(), 1);
     QVERIFY2(ui.errors.first().contains(QStringLiteral("qType")), qPrintable(ui.errors.first()));
+}
+
+void TestAttempt::linkWithoutValidIdReported_data()
+{
+    QTest::addColumn<QVariant>("questionId");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("no value") << QVariant() << "no value";
+    QTest::newRow("text") << QVariant(QStringLiteral("abc")) << "'abc'";
+    QTest::newRow("fraction") << QVariant(2.5) << "'2.5'";
+}
+
+void TestAttempt::linkWithoutValidIdReported()
+{
+    QFETCH(QVariant, questionId);
+    QFETCH(QString, shown);
+    FixtureBank bank = oneTestBank(rightWrongQuestions(2));
+    bank.links = {{1, 1}, {1, questionId}, {1, 2}};
+    UiHarness ui(bank);
+    ui.main().show();
+    TForm2 *form = &ui.question();
+    QTimer::singleShot(0, form, [form] {   // should the attempt start after all, its window is closed again
+        form->CloseAllowed = true;
+        form->close();
+    });
+    ui.main().RzGroup1->items().first()->click();
+    QVERIFY(!ui.question().isVisible());
+    QCOMPARE(ui.errors.size(), 1);
+    for (const QString &part : {QStringLiteral("(test 1)"), QStringLiteral("question 2"), QStringLiteral("'tests'"), shown})
+        QVERIFY2(ui.errors.first().contains(part), qPrintable(ui.errors.first()));
 }
 
 void TestAttempt::negativeQuestionIdListed()

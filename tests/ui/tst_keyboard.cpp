@@ -50,9 +50,9 @@ QVector<FixtureQuestion> rightWrongQuestions(int count)
 
 QAbstractButton *optionControl(TForm2 &f, int k)
 {
-    if (k > f.strhComp.count())
+    if (k > int(f.shownOptions().size()))
         return nullptr;
-    const TAnswer r = f.strhComp.object(k - 1).value<TAnswer>();
+    const TAnswer r = f.shownOptions().at(k - 1);
     return r.Radio ? static_cast<QAbstractButton *>(r.Radio.data()) : static_cast<QAbstractButton *>(r.Check.data());
 }
 
@@ -153,7 +153,7 @@ void TestKeyboard::focusOnTheQuestionAfterEveryMove()
         press(Qt::Key_Q, Qt::AltModifier);
     }
     QCOMPARE(f.RzPageControl1->currentIndex(), 0);
-    QCOMPARE(f.CurrentQuestion, position);
+    QCOMPARE(f.attempt().currentQuestion(), position);
     QAbstractButton *first = optionControl(f, 1);
     QVERIFY(first);
     QCOMPARE(QApplication::focusWidget(), first);
@@ -172,7 +172,7 @@ void TestKeyboard::questionWithoutOptionsFocusesTheCode()
     f.show();
     QVERIFY(QTest::qWaitForWindowActive(&f));
     press(Qt::Key_N, Qt::AltModifier);
-    QCOMPARE(f.CurrentQuestion, 2);
+    QCOMPARE(f.attempt().currentQuestion(), 2);
     QCOMPARE(QApplication::focusWidget(), f.memoQuestion);
     f.CloseAllowed = true;
     f.close();
@@ -226,7 +226,7 @@ void TestKeyboard::secondAttemptFromTheCatalogueDoesNotEndOnEnter()
     whileShown([&] {
         focusAtStart = QApplication::focusWidget();
         press(Qt::Key_Return);
-        questionMode = form->TestInProgress && form->isVisible();
+        questionMode = form->attempt().testInProgress() && form->isVisible();
     });
     press(Qt::Key_Return);
     QVERIFY(questionMode);
@@ -251,9 +251,9 @@ void TestKeyboard::enterOnAGridRowThenEnterStaysInQuestionMode()
     press(Qt::Key_Down);
     press(Qt::Key_Return);
     QCOMPARE(f.RzPageControl1->currentIndex(), 0);
-    QCOMPARE(f.CurrentQuestion, 2);
+    QCOMPARE(f.attempt().currentQuestion(), 2);
     press(Qt::Key_Return);
-    QVERIFY(f.TestInProgress);
+    QVERIFY(f.attempt().testInProgress());
     QVERIFY(!f.RzBitBtn1->isHidden());
     QCOMPARE(f.RzPageControl1->currentIndex(), 0);
     f.CloseAllowed = true;
@@ -269,7 +269,7 @@ void TestKeyboard::spaceAfterNextIncorrectDisablesKeepsTheWindowOpen()
     QVERIFY(QTest::qWaitForWindowActive(&f));
     press(Qt::Key_E, Qt::AltModifier);   // nothing answered: every question is wrong
     press(Qt::Key_Q, Qt::AltModifier);   // View Questions: question 1 in review mode
-    QCOMPARE(f.CurrentQuestion, 1);
+    QCOMPARE(f.attempt().currentQuestion(), 1);
     int presses = 0;
     while (f.btnNextIncorrect->isEnabled() && presses < 10) {
         QVERIFY(tabTo(f.btnNextIncorrect));
@@ -277,7 +277,7 @@ void TestKeyboard::spaceAfterNextIncorrectDisablesKeepsTheWindowOpen()
         ++presses;
     }
     QCOMPARE(presses, 4);
-    QCOMPARE(f.CurrentQuestion, 5);
+    QCOMPARE(f.attempt().currentQuestion(), 5);
     QVERIFY(!f.btnNextIncorrect->isEnabled());
     QWidget *focus = QApplication::focusWidget();
     QVERIFY(focus != f.btnClose && focus != f.RzURLLabel1 && focus != f.RzURLLabel2);
@@ -310,14 +310,14 @@ void TestKeyboard::spaceAfterPreviousReachesTheFirstOpensNoMail()
     f.show();
     QVERIFY(QTest::qWaitForWindowActive(&f));
     press(Qt::Key_N, Qt::AltModifier);
-    QCOMPARE(f.CurrentQuestion, 2);
+    QCOMPARE(f.attempt().currentQuestion(), 2);
     QVERIFY(tabTo(f.btnPrev));
     press(Qt::Key_Space);
-    QCOMPARE(f.CurrentQuestion, 1);
+    QCOMPARE(f.attempt().currentQuestion(), 1);
     QVERIFY(!f.btnPrev->isEnabled());
     press(Qt::Key_Space);
     QVERIFY(mail.opened.isEmpty());
-    QVERIFY(f.TestInProgress);
+    QVERIFY(f.attempt().testInProgress());
     f.CloseAllowed = true;
     f.close();
 }
@@ -366,7 +366,7 @@ void TestKeyboard::tickingEveryBoxIsNotARightAnswer()
         QVERIFY(optionControl(f, k)->isChecked());
     }
     press(Qt::Key_E, Qt::AltModifier);
-    QCOMPARE(f.stateAt(1), QStringLiteral("10;1;1;1"));
+    QCOMPARE(f.attempt().stateAt(1), QStringLiteral("10;1;1;1"));
     QCOMPARE(f.lblRightAnsweredQuestions->text(), QStringLiteral("0"));
     QCOMPARE(f.lblResult->text(), QStringLiteral("Failed"));
     QCOMPARE(f.lblStatus->text(), QStringLiteral("   Your answered wrong"));

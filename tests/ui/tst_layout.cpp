@@ -162,7 +162,7 @@ void TestLayout::attemptStartedOnShownWindowKeepsItShown()
     ui.start(1);
     QVERIFY(f.isVisible());
     QVERIFY(!f.testAttribute(Qt::WA_DontShowOnScreen));
-    QCOMPARE(f.strhComp.count(), 2);
+    QCOMPARE(int(f.shownOptions().size()), 2);
     QVERIFY(f.pnlAnswers->width() > 400);
     f.CloseAllowed = true;
     f.close();
@@ -211,9 +211,9 @@ void TestLayout::windowFontReachesEveryControl()
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     const QFontInfo window(f.font());
     QCOMPARE(window.pixelSize(), 11);
-    const TAnswer second = f.strhComp.object(1).value<TAnswer>();
+    const TAnswer second = f.shownOptions().at(1);
     QVERIFY(second.Radio && second.Spinner);
-    const QList<QWidget *> controls{f.strhComp.object(0).value<TAnswer>().Radio.data(),
+    const QList<QWidget *> controls{f.shownOptions().at(0).Radio.data(),
                                     static_cast<QWidget *>(second.Spinner.data()),
                                     f.RzSpinner1, f.pnlAnswers, f.tshQuestion, f.tshReview};
     for (QWidget *w : controls) {

@@ -181,7 +181,7 @@ void TestMainWindow::wholeAttemptFromCatalogueToClose()
         QCOMPARE(f.windowTitle(), QStringLiteral("Generics"));
         QCOMPARE(f.RzPageControl1->currentIndex(), 0);
         QCOMPARE(f.RzPageControl1->tabText(0), QStringLiteral("Question 1 of 2"));
-        f.strhComp.object(0).value<TAnswer>().Radio->setChecked(true);
+        f.shownOptions().at(0).Radio->setChecked(true);
         QTest::mouseClick(f.btnNext, Qt::LeftButton);
         QTest::mouseClick(f.RzBitBtn1, Qt::LeftButton);   // End testing
         QCOMPARE(f.RzPageControl1->currentIndex(), 1);
@@ -208,25 +208,25 @@ void TestMainWindow::secondAttemptStartsFresh()
     UiHarness ui(oneTestBank({simpleQuestion(3), simpleQuestion(4), simpleQuestion(5)}));
     ui.main().show();
     whenModal([](TForm2 &f) {
-        f.strhComp.object(0).value<TAnswer>().Radio->setChecked(true);
+        f.shownOptions().at(0).Radio->setChecked(true);
         f.RzSpinner1->setValue(3);
         f.btnNextClick();
         f.RzBitBtn1Click();
         f.RzBitBtn5Click();
     });
     ui.main().RzGroup1->items().first()->click();
-    QCOMPARE(ui.question().stateAt(1), QStringLiteral("11;1;0"));
+    QCOMPARE(ui.question().attempt().stateAt(1), QStringLiteral("11;1;0"));
 
     whenModal([](TForm2 &f) {
-        QCOMPARE(f.CurrentQuestion, 1);
-        QVERIFY(f.TestInProgress);
-        QCOMPARE(f.questionsState.strings(), (QStringList{"00", "00", "00"}));
+        QCOMPARE(f.attempt().currentQuestion(), 1);
+        QVERIFY(f.attempt().testInProgress());
+        QCOMPARE(f.attempt().states(), (QStringList{"00", "00", "00"}));
         QCOMPARE(f.RzPageControl1->currentIndex(), 0);
         QVERIFY(f.RzSizePanel1->isHidden());
         QVERIFY(!f.RzBitBtn1->isHidden());
         QVERIFY(f.btnClose->isHidden());
         QCOMPARE(f.RzSpinner1->value(), 3);   // the jump spinner keeps its value
-        QVERIFY(!f.strhComp.object(0).value<TAnswer>().Radio->isChecked());
+        QVERIFY(!f.shownOptions().at(0).Radio->isChecked());
         f.close();                             // refused in question mode
         QVERIFY(f.isVisible());
         f.RzBitBtn1Click();
