@@ -8,6 +8,7 @@
 #include "ErrorReporter.h"
 #include "NumberBox.h"
 #include "PageControl.h"
+#include "WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -17,8 +18,8 @@
 
 TForm2 *Form2 = nullptr;
 
-TForm2::TForm2(BankTable &tblQuestions, BankQuery &qyrGetQuestions, QWidget *parent)
-    : QDialog(parent), m_tblQuestions(tblQuestions), m_qyrGetQuestions(qyrGetQuestions)
+TForm2::TForm2(QuestionBank &bank, QWidget *parent)
+    : QDialog(parent), m_bank(bank)
 {
     setupUi(this);
     pnlAnswers->installEventFilter(this);
@@ -152,11 +153,7 @@ void TForm2::showEvent(QShowEvent *event)
     m_laidOut = true;   // shown: Qt lays it out
     showTitleAsIs();    // the native window may be new
     QDialog::showEvent(event);
-    if (const QScreen *screen = this->screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    centreOnScreen(this);
 }
 
 bool TForm2::eventFilter(QObject *watched, QEvent *event)

@@ -6,18 +6,17 @@
 
 #include <QDialog>
 
-class BankQuery;
-class BankTable;
 class NumberBox;
+class QuestionBank;
 
 // The question window: one attempt at a test, from StartTest through question mode and
 // review mode to the Close command. Created once, hidden, and reused for every attempt.
-// It reads the bank through the table and the query that the main window owns.
+// It reads the bank that the main window owns.
 class TForm2 : public QDialog, public Form2Layout, public AttemptRecord
 {
     Q_OBJECT
 public:
-    TForm2(BankTable &tblQuestions, BankQuery &qyrGetQuestions, QWidget *parent = nullptr);
+    explicit TForm2(QuestionBank &bank, QWidget *parent = nullptr);
     ~TForm2() override;
 
     // Attempt start, end and closing.
@@ -39,7 +38,6 @@ public:
     // Answer sheet and capture.
     void ShowAnswers(int questionType, const QString &answersText, const QString &explanation);
     void SaveAnswerState();
-    void RzSpinner1Changing(NumberBox *Sender, int NewValue, bool &AllowChange);
 
     // Review page.
     void FillReviewGrid();
@@ -81,8 +79,7 @@ private:
     void ensureLaidOut();
     void showTitleAsIs();
 
-    BankTable &m_tblQuestions;
-    BankQuery &m_qyrGetQuestions;
+    QuestionBank &m_bank;
     bool m_laidOut = false;   // sizes computed (shown once, really or off the screen)
     bool m_sheetUnusable = false;
     bool m_startingTest = false;   // inside StartTest

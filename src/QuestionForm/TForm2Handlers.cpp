@@ -8,9 +8,6 @@
 #include "AnswerState.h"
 #include "AnswersText.h"
 #include "AutoSizePanel.h"
-#include "BankQuery.h"
-#include "BankSchema.h"
-#include "BankTable.h"
 #include "BitButton.h"
 #include "CodeViewer.h"
 #include "ErrorReporter.h"
@@ -23,6 +20,7 @@
 #include "OptionCheckBox.h"
 #include "OptionRadioButton.h"
 #include "PageControl.h"
+#include "QuestionBank.h"
 #include "Scoring.h"
 #include "SizePanel.h"
 #include "StrictInt.h"
@@ -38,20 +36,8 @@
 void TForm2::LoadQuestionIds(int testId)
 {
     listQuestions.clear();
-    BankQuery &query = m_qyrGetQuestions;
-    query.close();
-    query.setParamInteger(QStringLiteral("ID"), testId);
-    try {
-        query.open();
-        while (!query.eof()) {
-            listQuestions.add(query.field(QuestionIdColumn::QuestionId).asString());
-            query.next();
-        }
-    } catch (...) {
-        query.close();
-        throw;
-    }
-    query.close();
+    for (const QuestionLink &link : m_bank.questionIds(testId))
+        listQuestions.add(link.text);
 }
 
 void TForm2::StartTest(int testId)
@@ -147,9 +133,7 @@ void TForm2::BuildAnswerSheet(int questionType, const QString &answersText, cons
                                   .arg(m_shownQuestionId).arg(parsed.error));
     } else {
         AnswerSheet sheet(pnlAnswers, questionType, !TestInProgress, state);
-        sheet.createOptions(parsed.options, [this](NumberBox *box, int newValue, bool &allowChange) {
-            RzSpinner1Changing(box, newValue, allowChange);
-        });
+        sheet.createOptions(parsed.options);
         sheet.layOut(top);
         sheet.chainTabOrder(memoQuestion, RzRichEdit1);
         for (const TAnswer &record : sheet.records())
@@ -180,13 +164,6 @@ void TForm2::fitAnswerPanel()
     pnlAnswers->refreshSize();
     pnlAnswers->setAutoSize(true);
     pnlAnswers->refreshSize();
-}
-
-void TForm2::RzSpinner1Changing(NumberBox *Sender, int NewValue, bool &AllowChange)
-{
-    Q_UNUSED(Sender);
-    Q_UNUSED(NewValue);
-    AllowChange = false;
 }
 
 // ---- Answer capture ----------------------------------------------------------------------
@@ -233,18 +210,15 @@ void TForm2::ShowQuestion(int questionId)
 {
     m_shownQuestionId = QString::number(questionId);
     try {
-        BankTable &table = m_tblQuestions;
-        if (questionId < 0 || !table.locate(QStringLiteral("id"), questionId)) {
+        const std::optional<QuestionRecord> question = questionId < 0 ? std::nullopt : m_bank.question(questionId);
+        if (!question) {
             showMissingQuestion(questionId);
             return;
         }
-        lblQuestion->setText(trimControlAndSpace(table.field(QuestionColumn::TextQuestion).asString()));
-        memoQuestion->setCode(table.field(QuestionColumn::Question).asString());
-        const QString notes = table.field(QuestionColumn::Notes).asString();
-        const QString answers = table.field(QuestionColumn::Answers).asString();
-        const int questionType = table.field(QuestionColumn::QType).asInteger();
-        ShowAnswers(questionType, answers, notes);
-        setFeedbackLinks(table.field(QuestionColumn::Id).asString());
+        lblQuestion->setText(trimControlAndSpace(question->textQuestion));
+        memoQuestion->setCode(question->question);
+        ShowAnswers(question->qType, question->answers, question->notes);
+        setFeedbackLinks(QString::number(question->id));
     } catch (const KelvoError &error) {
         // A question that cannot be read shows an empty page, so that nothing of the question
         // shown before can be saved under this position; the move itself goes on. An attempt
@@ -368,19 +342,19 @@ void TForm2::FillReviewGrid()
     // Every position gets its own row, found or not, so that row i always holds position i.
     AdvStringGrid1->setGridRowCount(1);
     AdvStringGrid1->setGridRowCount(n + 1);
-    BankTable &table = m_tblQuestions;
     for (int i = 1; i <= n; ++i) {
         const QString idText = listQuestions.get(i - 1);
         int questionId = -1;
         // Any id the bank holds is listed, a negative one too (only the display skips those).
-        const bool found = tryStrToIntStrict(idText, questionId) && table.locate(QStringLiteral("id"), questionId);
-        AdvStringGrid1->setCellText(i, 0, QString::number(i));
-        if (found) {
-            AdvStringGrid1->setCellText(i, 1, table.field(QuestionColumn::Title).asString());
+        const std::optional<QuestionRecord> question =
+            tryStrToIntStrict(idText, questionId) ? m_bank.question(questionId) : std::nullopt;
+        AdvStringGrid1->setCellNumber(i, 0, i);
+        if (question) {
+            AdvStringGrid1->setCellText(i, 1, question->title);
             AdvStringGrid1->addCheckBox(i, 2, false);
             AdvStringGrid1->setCheckBoxState(i, 2, false);
-            AdvStringGrid1->setCellText(i, 3, table.field(QuestionColumn::QType).asInteger() == 0 ? QStringLiteral("Single Choice")
-                                                                               : QStringLiteral("Multiple Choice"));
+            AdvStringGrid1->setCellText(i, 3, question->qType == 0 ? QStringLiteral("Single Choice")
+                                                                   : QStringLiteral("Multiple Choice"));
         } else {
             AdvStringGrid1->setCellText(i, 1, QStringLiteral("(question %1 missing from the bank)")
                                                   .arg(idText.isEmpty() ? QStringLiteral("without id") : idText));
@@ -435,8 +409,8 @@ void TForm2::RzPageControl1Changing(int NewIndex, bool &AllowChange)
 
         // The marks follow the number in each row's first cell, so they stay right after a sort.
         for (int row = 1; row < AdvStringGrid1->gridRowCount(); ++row) {
-            int position = 0;
-            if (tryStrToIntStrict(AdvStringGrid1->cellText(row, 0), position) && position >= 1 && position <= n) {
+            const int position = AdvStringGrid1->cellNumber(row, 0).value_or(0);
+            if (position >= 1 && position <= n) {
                 const QString state = stateAt(position);
                 AdvStringGrid1->setCheckBoxState(row, 2, flagPosition == 1 ? answeredFlag(state) : rightFlag(state));
             }
@@ -471,9 +445,8 @@ void TForm2::AdvStringGrid1DblClickCell(int ARow, int ACol)
     // The heading row and the space outside the data rows hold no question.
     if (ARow < 1 || ARow >= AdvStringGrid1->gridRowCount())
         return;
-    int position = 0;
-    if (!tryStrToIntStrict(AdvStringGrid1->cellText(ARow, 0), position) || position < 1
-        || position > questionCount())
+    const int position = AdvStringGrid1->cellNumber(ARow, 0).value_or(0);
+    if (position < 1 || position > questionCount())
         return;
     CurrentQuestion = position;
     showPosition(CurrentQuestion);

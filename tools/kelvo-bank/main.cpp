@@ -9,7 +9,7 @@ int main(int argc, char *argv[])
     static char programName[] = "kelvo-bank";
     if (argc > 0)
         argv[0] = programName;
-    QCoreApplication app(argc, argv);   // the SQL driver plugins need an application object
+    QCoreApplication app(argc, argv);   // for its arguments, and for Qt's file and text services
     QStringList arguments = app.arguments().mid(1);
 
     if (arguments.isEmpty()) {
