@@ -64,8 +64,14 @@ void TForm1::FillTestList()
     // A row that cannot be read ends the list: the rows before it stay listed, and the
     // failing row, when only its id was bad, is listed but starts nothing.
     const TestList list = m_bank->tests();
-    for (const TestEntry &test : list.tests) {
-        GroupBarItem *item = RzGroup1->addItem(test.name);
+    QStringList names;
+    names.reserve(list.tests.size());
+    for (const TestEntry &test : list.tests)
+        names << test.name;
+    const QList<GroupBarItem *> items = RzGroup1->addItems(names);
+    for (int i = 0; i < items.size(); ++i) {
+        const TestEntry &test = list.tests.at(i);
+        GroupBarItem *item = items.at(i);
         if (!test.id)
             continue;
         item->setTag(*test.id);

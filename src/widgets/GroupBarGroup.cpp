@@ -64,12 +64,24 @@ QString GroupBarGroup::caption() const
 
 GroupBarItem *GroupBarGroup::addItem(const QString &caption)
 {
-    auto item = std::make_unique<GroupBarItem>(this, caption);
-    GroupBarItem *added = item.get();
-    m_model->append(std::move(item));
+    return addItems({caption}).first();
+}
+
+QList<GroupBarItem *> GroupBarGroup::addItems(const QStringList &captions)
+{
+    const bool wasEmpty = m_model->rowCount() == 0;
+    std::vector<std::unique_ptr<GroupBarItem>> items;
+    QList<GroupBarItem *> added;
+    items.reserve(size_t(captions.size()));
+    added.reserve(captions.size());
+    for (const QString &caption : captions) {
+        items.push_back(std::make_unique<GroupBarItem>(this, caption));
+        added << items.back().get();
+    }
+    m_model->append(std::move(items));
     // The first item is the one focused to begin with.
-    if (m_model->rowCount() == 1)
-        m_view->setCurrentItem(added);
+    if (wasEmpty && !added.isEmpty())
+        m_view->setCurrentItem(added.first());
     return added;
 }
 

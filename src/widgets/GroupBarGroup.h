@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class GroupBarItem;
@@ -21,6 +22,8 @@ public:
 
     QString caption() const;
     GroupBarItem *addItem(const QString &caption);   // appended at the end, owned by the group
+    // Many at once, in their order: one change for the view however many there are.
+    QList<GroupBarItem *> addItems(const QStringList &captions);
     QList<GroupBarItem *> items() const;
     int count() const;
 

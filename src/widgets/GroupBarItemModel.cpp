@@ -11,11 +11,14 @@ GroupBarItemModel::GroupBarItemModel(QObject *parent)
 
 GroupBarItemModel::~GroupBarItemModel() = default;
 
-void GroupBarItemModel::append(std::unique_ptr<GroupBarItem> item)
+void GroupBarItemModel::append(std::vector<std::unique_ptr<GroupBarItem>> items)
 {
-    const int row = int(m_items.size());
-    beginInsertRows(QModelIndex(), row, row);
-    m_items.push_back(std::move(item));
+    if (items.empty())
+        return;
+    const int first = int(m_items.size());
+    beginInsertRows(QModelIndex(), first, first + int(items.size()) - 1);
+    for (auto &item : items)
+        m_items.push_back(std::move(item));
     endInsertRows();
 }
 

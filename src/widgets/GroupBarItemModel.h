@@ -16,7 +16,8 @@ public:
     explicit GroupBarItemModel(QObject *parent = nullptr);
     ~GroupBarItemModel() override;
 
-    void append(std::unique_ptr<GroupBarItem> item);
+    // Appends the items at the end, in their order, as one change of the model.
+    void append(std::vector<std::unique_ptr<GroupBarItem>> items);
     GroupBarItem *item(int row) const;
     int rowOf(const GroupBarItem *item) const;
 
