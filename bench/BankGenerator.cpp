@@ -117,6 +117,26 @@ QString generateAnswersText(int optionCount, unsigned seed)
     return lines.join(QStringLiteral("\r\n"));
 }
 
+bool writeCatalogueBank(const QString &path, int testCount, QString *error)
+{
+    try {
+        BankFileWriter writer(path);
+        for (int id = 1; id <= testCount; ++id) {
+            writer.addTest(id, QStringLiteral("C# 2.0 practice test %1: generics, iterators and delegates").arg(id));
+            writer.addQuestion({id, generateCSharpCode(20, unsigned(id)), 0, generateAnswersText(4, unsigned(id)),
+                                QStringLiteral("Why question %1 is so.").arg(id), QStringLiteral("Question %1").arg(id),
+                                QStringLiteral("What does question %1 print?").arg(id)});
+            writer.addLink(id, id);
+        }
+        writer.commit();
+    } catch (const KelvoError &e) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(path, e.message());
+        return false;
+    }
+    return true;
+}
+
 bool writeBenchBank(const QString &path, const BenchBankLayout &layout, QString *error)
 {
     try {

@@ -28,3 +28,7 @@ struct BenchBankLayout
 
 // Writes the bank to `path` (replacing a file there). Returns false and fills `error` on failure.
 bool writeBenchBank(const QString &path, const BenchBankLayout &layout, QString *error);
+
+// A bank whose catalogue lists `testCount` tests, each of one short question, named as a
+// real catalogue's are. For start-up against the size of the catalogue.
+bool writeCatalogueBank(const QString &path, int testCount, QString *error);

@@ -39,7 +39,7 @@ WindowBench::WindowBench(const QString &bankFolder)
     ErrorReporter::setSink([this](const QString &message) { errors << message; });
     m_form1 = std::make_unique<TForm1>(bankFolder + QStringLiteral("/kelvo"));
     Form1 = m_form1.get();
-    m_form2 = std::make_unique<TForm2>(m_form1->tblQuestions, m_form1->qyrGetQuestions);
+    m_form2 = std::make_unique<TForm2>(m_form1->bank());
     Form2 = m_form2.get();
     m_form1->show();
     settleEvents();

@@ -1,6 +1,6 @@
 // kelvo-bench: measures the program against its own references in one run and prints one
 // table. Runs offscreen (it sets QT_QPA_PLATFORM=offscreen for itself and its children).
-//   kelvo-bench [--only startup,memory,click,starttest,next,review,tokenizer]   a subset of the rows
+//   kelvo-bench [--only startup,catalogue,memory,click,starttest,next,review,tokenizer]   a subset of the rows
 //   kelvo-bench --write-bank FILE                                        writes the bank only
 // Exit status 0 when every figure holds its target, 1 when one misses, 2 when a
 // measurement could not be made.
@@ -98,6 +98,41 @@ void startupRow(Run &run, const StartupFigures &startup)
                      .arg(formatMs(startup.emptyWindow.median()),
                           formatRatio(startup.program.median() / startup.emptyWindow.median()),
                           formatRatio(startup.textWindow.median() / startup.emptyWindow.median()));
+}
+
+// Start-up on a catalogue of 1,000 tests against one of 3, the two programs taking turns in
+// the same rounds: what the catalogue costs before the first paint must not grow with it.
+void catalogueRow(Run &run)
+{
+    QTemporaryDir few;
+    QTemporaryDir many;
+    QString error;
+    if (!writeCatalogueBank(few.filePath(QStringLiteral("db.abs")), 3, &error)
+        || !writeCatalogueBank(many.filePath(QStringLiteral("db.abs")), 1000, &error)) {
+        run.problems << error;
+        return;
+    }
+    say(QStringLiteral("catalogue: %1 rounds of start-up on 3 and on 1,000 tests...").arg(kStartupRuns));
+    const QString program = run.binDir + QStringLiteral("/kelvo-bench-startup");
+    Samples onFew;
+    Samples onMany;
+    for (int i = -1; i < kStartupRuns; ++i) {
+        const ChildRun a = runChildProgram(program, {QStringLiteral("--bank-dir"), few.path()}, 30000);
+        const ChildRun b = runChildProgram(program, {QStringLiteral("--bank-dir"), many.path()}, 30000);
+        for (const ChildRun *child : {&a, &b})
+            if (!child->ok) {
+                run.problems << child->error;
+                return;
+            }
+        if (i < 0)
+            continue;
+        onFew.add(a.firstPaintMs);
+        onMany.add(b.firstPaintMs);
+    }
+    const double ratio = onMany.median() / onFew.median();
+    run.table.add({QStringLiteral("Start-up to the first paint, catalogue of 1,000 tests (median of %1)").arg(kStartupRuns),
+                   formatMs(onMany.median()), QStringLiteral("3 tests %1").arg(formatMs(onFew.median())),
+                   formatRatio(ratio), QStringLiteral("<= 1.1x"), ratio <= 1.1});
 }
 
 // A catalogue click to the question window's first frame, in fresh processes: the first
@@ -246,7 +281,8 @@ int main(int argc, char *argv[])
     if (args.size() == 3 && args.at(1) == QLatin1String("--only"))
         only = args.at(2).split(QLatin1Char(','));
     else if (args.size() != 1) {
-        say(QStringLiteral("usage: kelvo-bench [--only startup,memory,click,starttest,next,review,tokenizer] | --write-bank FILE"));
+        say(QStringLiteral("usage: kelvo-bench [--only startup,catalogue,memory,click,starttest,next,review,tokenizer] | "
+                           "--write-bank FILE"));
         return 2;
     }
     const auto selected = [&only](const char *row) { return only.isEmpty() || only.contains(QLatin1String(row)); };
@@ -278,6 +314,8 @@ int main(int argc, char *argv[])
         if (startup && selected("memory"))
             memoryRow(run, *startup);
     }
+    if (selected("catalogue"))
+        catalogueRow(run);
     if (selected("click"))
         clickRows(run);
     if (selected("starttest") || selected("next") || selected("review")) {

@@ -12,6 +12,7 @@
 // the window closed with its own buttons before the next click.
 #include "ErrorReporter.h"
 #include "FirstPaintProbe.h"
+#include "GroupBarGroup.h"
 #include "GroupBarItem.h"
 #include "Fonts.h"
 #include "Glyphs.h"
@@ -60,7 +61,7 @@ void runAttemptStep(TForm2 &form, int step)
 
 GroupBarItem *catalogueItem(TForm1 &mainWindow, int testId)
 {
-    for (GroupBarItem *item : mainWindow.findChildren<GroupBarItem *>())
+    for (GroupBarItem *item : mainWindow.RzGroup1->items())
         if (item->tag() == testId)
             return item;
     return nullptr;

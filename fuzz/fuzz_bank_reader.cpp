@@ -1,14 +1,12 @@
-// Arbitrary bytes as a bank file: open it, walk Test, run the question-id query for every
-// test, look up every question id (from the links and from the Questions walk) and read
-// every field, the way the windows do. Every failure must arrive as a KelvoError; the file
+// Arbitrary bytes as a bank file: open it, read the catalogue, run the question-id query
+// for every test, look up every question id (from the links and from a walk over Questions)
+// and read every field, the way the windows do. Every failure must arrive as a KelvoError; the file
 // must come out unchanged.
 #include "BankDatabase.h"
-#include "BankQuery.h"
 #include "BankSchema.h"
-#include "BankTable.h"
 #include "FuzzInput.h"
 #include "KelvoError.h"
-#include "StrictInt.h"
+#include "QuestionBank.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -24,75 +22,48 @@ namespace {
 QCoreApplication *app = nullptr;
 std::unique_ptr<QTemporaryDir> folder;
 
-void readQuestion(BankTable &questions)
+void walk(const QString &path)
 {
-    for (int position = 0; position < BankSchema::questionsColumns().size(); ++position) {
-        try {
-            (void)questions.field(position).asString();
-        } catch (const KelvoError &) {
-        }
-    }
+    QuestionBank bank;
     try {
-        (void)questions.field(QuestionColumn::QType).asInteger();
-    } catch (const KelvoError &) {
-    }
-}
-
-void walk(BankDatabase &database)
-{
-    BankTable tblQuestions(database, BankSchema::questionsTable(), BankSchema::questionsColumns());
-    BankTable tblTest(database, BankSchema::testTable(), BankSchema::testColumns());
-    BankQuery qyrGetQuestions(database, BankSchema::questionIdQuery());
-    try {
-        tblQuestions.open();
-        tblTest.open();
+        bank.open(path);
     } catch (const KelvoError &) {
         return;
     }
 
     QList<int> testIds;
-    try {
-        for (tblTest.first(); !tblTest.eof(); tblTest.next()) {
-            (void)tblTest.field(TestColumn::Name).asString();
-            try {
-                testIds << tblTest.field(TestColumn::Id).asInteger();
-            } catch (const KelvoError &) {
-            }
-        }
-    } catch (const KelvoError &) {
-    }
+    for (const TestEntry &test : bank.tests().tests)
+        if (test.id)
+            testIds << *test.id;
 
-    QStringList questionIds;
+    QList<int> questionIds;
     for (int testId : testIds) {
         try {
-            qyrGetQuestions.close();
-            qyrGetQuestions.setParamInteger(QStringLiteral("ID"), testId);
-            qyrGetQuestions.open();
-            qyrGetQuestions.first();
-            while (!qyrGetQuestions.eof()) {
-                questionIds << qyrGetQuestions.field(QuestionIdColumn::QuestionId).asString();
-                qyrGetQuestions.next();
-            }
+            for (const QuestionLink &link : bank.questionIds(testId))
+                if (link.id)
+                    questionIds << *link.id;
         } catch (const KelvoError &) {
         }
-        qyrGetQuestions.close();
     }
     try {
-        for (tblQuestions.first(); !tblQuestions.eof(); tblQuestions.next())
-            questionIds << tblQuestions.field(QuestionColumn::Id).asString();
+        bank.tblQuestions.forEachRow([&questionIds](const BankRow &row) {
+            for (int position = 0; position < BankSchema::questionsColumns().size(); ++position)
+                (void)row.field(position).asString();
+            try {
+                questionIds << row.field(QuestionColumn::Id).asInteger();
+            } catch (const KelvoError &) {
+            }
+        });
     } catch (const KelvoError &) {
     }
 
-    for (const QString &text : questionIds) {
-        int id = 0;
-        if (!tryStrToIntStrict(text, id))
-            continue;
+    for (int id : questionIds) {
         try {
-            if (tblQuestions.locate(QStringLiteral("id"), id))
-                readQuestion(tblQuestions);
+            (void)bank.question(id);
         } catch (const KelvoError &) {
         }
     }
+    bank.close();
 }
 
 } // namespace
@@ -118,16 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(file.write(bytes) == bytes.size());
     }
 
-    {
-        BankDatabase database;
-        database.setFileName(path);
-        try {
-            database.open();
-            walk(database);
-        } catch (const KelvoError &) {
-        }
-        database.close();
-    }
+    walk(path);
 
     QFile file(path);
     FUZZ_CHECK(file.open(QIODevice::ReadOnly));

@@ -25,6 +25,8 @@ for t in "${targets[@]}"; do
   work="$build/corpus/$t"
   artifacts="$build/artifacts/$t"
   mkdir -p "$work" "$artifacts"
+  # The YAML reader starts from the sample bank's source as it is today.
+  [ "$t" = fuzz_yaml_source ] && cp samples/sample.yaml "$work/sample.yaml"
   dict=()
   [ -f "fuzz/dict/$t.dict" ] && dict=(-dict="fuzz/dict/$t.dict")
   # The readers of other quiz formats must survive deep nesting, which takes long inputs.

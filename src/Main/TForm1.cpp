@@ -1,30 +1,27 @@
 #include "TForm1.h"
 
-#include "BankSchema.h"
 #include "BankSettings.h"
 #include "ErrorReporter.h"
+#include "KelvoError.h"
 #include "GroupBar.h"
 #include "GroupBarGroup.h"
 #include "GroupBarItem.h"
+#include "GroupBarItemView.h"
 #include "LinkLabel.h"
 #include "BitButton.h"
+#include "QuestionBank.h"
 #include "TForm2.h"
-#include "WindowPlacement.h"
+#include "ScreenPlacement.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QShortcut>
 #include <QTimer>
 
 TForm1 *Form1 = nullptr;
 
 TForm1::TForm1(const QString &executableFilePath, QWidget *parent)
-    : QWidget(parent),
-      tblQuestions(ABSDatabase1, BankSchema::questionsTable(), BankSchema::questionsColumns()),
-      tblTest(ABSDatabase1, BankSchema::testTable(), BankSchema::testColumns()),
-      qyrGetQuestions(ABSDatabase1, BankSchema::questionIdQuery()),
-      m_executableFilePath(executableFilePath)
+    : QWidget(parent), m_executableFilePath(executableFilePath), m_bank(std::make_unique<QuestionBank>())
 {
     setupUi(this);
     connect(RzBitBtn1, &QPushButton::clicked, this, [this] { ErrorReporter::guard([this] { RzBitBtn1Click(); }); });
@@ -37,20 +34,12 @@ TForm1::TForm1(const QString &executableFilePath, QWidget *parent)
 
 void TForm1::orderKeyboard()
 {
-    // Tab goes from the catalogue (its items are one stop; the arrows move between them) to
-    // Exit and on to the feedback link. The window opens with the first item focused.
-    const QList<GroupBarItem *> items = RzGroup1->items();
-    QWidget *previous = nullptr;
-    for (GroupBarItem *item : items) {
-        if (previous)
-            QWidget::setTabOrder(previous, item);
-        previous = item;
-    }
-    if (previous)
-        QWidget::setTabOrder(previous, RzBitBtn1);
+    // Tab goes from the catalogue (one stop; the arrows move between its items) to Exit and
+    // on to the feedback link. The window opens with the first item focused.
+    QWidget::setTabOrder(RzGroup1->view(), RzBitBtn1);
     QWidget::setTabOrder(RzBitBtn1, RzURLLabel1);
-    if (!items.isEmpty())
-        items.first()->setFocus();
+    if (RzGroup1->count() > 0)
+        RzGroup1->view()->setFocus();
     else
         RzBitBtn1->setFocus();
 }
@@ -61,33 +50,37 @@ TForm1::~TForm1()
         Form2 = nullptr;
     m_questionWindow.reset();
     // The bank is closed by FormClose; a window destroyed without closing still lets go of it.
-    tblQuestions.close();
-    tblTest.close();
-    qyrGetQuestions.close();
-    ABSDatabase1.close();
+    m_bank->close();
 }
 
 void TForm1::FormCreate()
 {
-    ABSDatabase1.setFileName(BankSettings::bankPathBeside(m_executableFilePath));
-    ABSDatabase1.open();
-    tblQuestions.open();
-    tblTest.open();
+    m_bank->open(BankSettings::bankPathBeside(m_executableFilePath));
     FillTestList();
 }
 
 void TForm1::FillTestList()
 {
-    tblTest.first();
-    while (!tblTest.eof()) {
-        GroupBarItem *item = RzGroup1->addItem(QString());
-        item->setCaption(tblTest.field(TestColumn::Name).asString());
-        item->setTag(tblTest.field(TestColumn::Id).asInteger());
+    // A row that cannot be read ends the list: the rows before it stay listed, and the
+    // failing row, when only its id was bad, is listed but starts nothing.
+    const TestList list = m_bank->tests();
+    QStringList names;
+    names.reserve(list.tests.size());
+    for (const TestEntry &test : list.tests)
+        names << test.name;
+    const QList<GroupBarItem *> items = RzGroup1->addItems(names);
+    for (int i = 0; i < items.size(); ++i) {
+        const TestEntry &test = list.tests.at(i);
+        GroupBarItem *item = items.at(i);
+        if (!test.id)
+            continue;
+        item->setTag(*test.id);
         item->onClick = [this](GroupBarItem *sender) {
             ErrorReporter::guard([this, sender] { RzGroup1Items1Click(sender); });
         };
-        tblTest.next();
     }
+    if (!list.error.isEmpty())
+        throw KelvoError(list.error);
 }
 
 void TForm1::RzGroup1Items1Click(GroupBarItem *Sender)
@@ -101,7 +94,7 @@ void TForm1::RzGroup1Items1Click(GroupBarItem *Sender)
 TForm2 &TForm1::questionWindow()
 {
     if (!Form2) {
-        m_questionWindow = std::make_unique<TForm2>(tblQuestions, qyrGetQuestions, this);
+        m_questionWindow = std::make_unique<TForm2>(*m_bank, this);
         Form2 = m_questionWindow.get();
     }
     return *Form2;
@@ -114,10 +107,7 @@ void TForm1::RzBitBtn1Click()
 
 void TForm1::FormClose()
 {
-    tblQuestions.close();
-    tblTest.close();
-    qyrGetQuestions.close();
-    ABSDatabase1.close();
+    m_bank->close();
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
@@ -149,9 +139,6 @@ void TForm1::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!m_centred) {
         m_centred = true;
-        if (const QScreen *screen = this->screen()) {
-            // Centred; on a screen too small for it, its top-left corner stays on the screen.
-            move(placeWindowFrame(frameGeometry(), screen->availableGeometry(), false).topLeft());
-        }
+        placeOnScreen(this, false);
     }
 }

@@ -1,18 +1,16 @@
 #pragma once
 
-#include "BankDatabase.h"
-#include "BankQuery.h"
-#include "BankTable.h"
 #include "Form1Layout.h"
 
 #include <QWidget>
 #include <memory>
 
 class GroupBarItem;
+class QuestionBank;
 class TForm2;
 
-// The main window: the catalogue of tests, program feedback, Exit. It owns the bank's
-// data components, opened while it is created and closed when it closes.
+// The main window: the catalogue of tests, program feedback, Exit. It owns the question
+// bank, opened while it is created and closed when it closes.
 class TForm1 : public QWidget, public Form1Layout
 {
     Q_OBJECT
@@ -33,10 +31,8 @@ public:
     // that comes sooner. Created once; hidden until a test starts.
     TForm2 &questionWindow();
 
-    BankDatabase ABSDatabase1;
-    BankTable tblQuestions;
-    BankTable tblTest;
-    BankQuery qyrGetQuestions;
+    // The bank the windows read; open unless opening it failed or the window has closed.
+    QuestionBank &bank() { return *m_bank; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -46,6 +42,7 @@ protected:
 private:
     void orderKeyboard();
     QString m_executableFilePath;
+    std::unique_ptr<QuestionBank> m_bank;
     bool m_centred = false;
     bool m_painted = false;
     std::unique_ptr<TForm2> m_questionWindow;   // last: goes before the bank it reads

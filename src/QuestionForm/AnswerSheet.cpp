@@ -19,9 +19,8 @@ AnswerSheet::AnswerSheet(QWidget *panel, int questionType, bool reviewMode, cons
 {
 }
 
-void AnswerSheet::createOptions(const std::vector<AnswerOption> &options, const ChangingHandler &reviewChanging)
+void AnswerSheet::createOptions(const std::vector<AnswerOption> &options)
 {
-    m_reviewChanging = reviewChanging;
     int k = 0;
     for (const AnswerOption &parsed : options) {
         ++k;
@@ -76,10 +75,8 @@ void AnswerSheet::createNumberBox(Option &option, const AnswerOption &parsed, co
     } else {
         box->setValue(0);
     }
-    if (m_reviewMode && m_reviewChanging) {
-        const ChangingHandler changing = m_reviewChanging;
-        box->onChanging = [changing, box](int newValue, bool &allowChange) { changing(box, newValue, allowChange); };
-    }
+    // In review the learner's number stays as it was given.
+    box->setReadOnly(m_reviewMode);
     option.record.Spinner = box;
 }
 

@@ -16,19 +16,17 @@ class QWidget;
 // answers text in option order: an option control (radio button for type 0, check box for
 // type 1) and a number box where the option asks for a number, with the user's earlier
 // choices restored from the question's answer-state string. In review mode the controls
-// are read-only, the right options and numbers are marked, and every number box refuses
-// changes through the handler given. The sheet owns nothing: the controls belong to the
+// are read-only (number boxes included), and the right options and numbers are marked.
+// The sheet owns nothing: the controls belong to the
 // panel, and the window frees them through the TAnswer records before the next build.
 class AnswerSheet
 {
 public:
-    using ChangingHandler = std::function<void(NumberBox *box, int newValue, bool &allowChange)>;
-
     AnswerSheet(QWidget *panel, int questionType, bool reviewMode, const QString &answerState);
 
     // Creates every option's controls, restoring the choices before the read-only switch
-    // and the changing handler are put in place, so that nothing can change them after.
-    void createOptions(const std::vector<AnswerOption> &options, const ChangingHandler &reviewChanging);
+    // is put on, so that nothing can change them after.
+    void createOptions(const std::vector<AnswerOption> &options);
     // Places the options from `top` down, 5 pixels apart, each as high as its caption lines
     // as shown (a line too long for the control wraps), the number boxes beside the first
     // line, and shows them.
@@ -54,7 +52,6 @@ private:
     bool m_reviewMode;
     bool m_answered;
     QStringList m_elements;
-    ChangingHandler m_reviewChanging;
     QList<Option> m_options;
     QList<TAnswer> m_records;
 };

@@ -8,7 +8,7 @@
 #include "ErrorReporter.h"
 #include "NumberBox.h"
 #include "PageControl.h"
-#include "WindowPlacement.h"
+#include "ScreenPlacement.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -23,8 +23,8 @@ namespace {
 const char *const kShortcutProperty = "kelvoShortcut";
 }
 
-TForm2::TForm2(BankTable &tblQuestions, BankQuery &qyrGetQuestions, QWidget *parent)
-    : QDialog(parent), m_tblQuestions(tblQuestions), m_qyrGetQuestions(qyrGetQuestions)
+TForm2::TForm2(QuestionBank &bank, QWidget *parent)
+    : QDialog(parent), m_bank(bank)
 {
     setupUi(this);
     pnlAnswers->installEventFilter(this);
@@ -171,15 +171,7 @@ void TForm2::showEvent(QShowEvent *event)
     // The focus is drawn from the start, not only after the first Tab: a learner who uses
     // the keyboard sees at once where Space and Enter act. (Hiding a window clears this.)
     setAttribute(Qt::WA_KeyboardFocusChange);
-    if (const QScreen *screen = this->screen()) {
-        // Centred, and inside the screen's available area: a window larger than the area
-        // (a 2x scale on a small screen) is shrunk to it, so that its buttons can be reached.
-        const QRect frame = frameGeometry();
-        const QRect placed = placeWindowFrame(frame, screen->availableGeometry(), true);
-        if (placed.size() != frame.size())
-            resize(size() - (frame.size() - placed.size()));
-        move(placed.topLeft());
-    }
+    placeOnScreen(this, true);
 }
 
 bool TForm2::eventFilter(QObject *watched, QEvent *event)

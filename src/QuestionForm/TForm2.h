@@ -9,20 +9,19 @@
 #include <QList>
 #include <vector>
 
-class BankQuery;
-class BankTable;
 class NumberBox;
 class QAbstractButton;
+class QuestionBank;
 
 // The question window: one attempt at a test, from StartTest through question mode and
 // review mode to the Close command. Created once, hidden, and reused for every attempt.
-// It reads the bank through the table and the query that the main window owns. The attempt
-// itself is an Attempt value; the handlers read the controls, call it and show the result.
+// It reads the bank that the main window owns. The attempt itself is an Attempt value; the
+// handlers read the controls, call it and show the result.
 class TForm2 : public QDialog, public Form2Layout
 {
     Q_OBJECT
 public:
-    TForm2(BankTable &tblQuestions, BankQuery &qyrGetQuestions, QWidget *parent = nullptr);
+    explicit TForm2(QuestionBank &bank, QWidget *parent = nullptr);
     ~TForm2() override;
 
     // Attempt start, end and closing.
@@ -44,7 +43,6 @@ public:
     // Answer sheet and capture.
     void ShowAnswers(int questionType, const QString &answersText, const QString &explanation);
     void SaveAnswerState();
-    bool RzSpinner1Changing(NumberBox *Sender, int NewValue);   // whether the change is allowed
 
     // Review page.
     void FillReviewGrid();
@@ -103,8 +101,7 @@ private:
     Attempt m_attempt;
     std::vector<TAnswer> strhComp;   // one record per option of the shown question
 
-    BankTable &m_tblQuestions;
-    BankQuery &m_qyrGetQuestions;
+    QuestionBank &m_bank;
     bool m_laidOut = false;   // sizes computed (shown once, really or off the screen)
     bool m_sheetUnusable = false;
     bool m_startingTest = false;   // inside StartTest

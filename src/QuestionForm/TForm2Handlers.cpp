@@ -8,9 +8,6 @@
 #include "AnswerState.h"
 #include "AnswersText.h"
 #include "AutoSizePanel.h"
-#include "BankQuery.h"
-#include "BankSchema.h"
-#include "BankTable.h"
 #include "BitButton.h"
 #include "CodeViewer.h"
 #include "ErrorReporter.h"
@@ -23,6 +20,7 @@
 #include "OptionCheckBox.h"
 #include "OptionRadioButton.h"
 #include "PageControl.h"
+#include "QuestionBank.h"
 #include "SizePanel.h"
 #include "StrictInt.h"
 #include "TAnswer.h"
@@ -42,32 +40,19 @@
 QList<int> TForm2::LoadQuestionIds(int testId)
 {
     QList<int> ids;
-    BankQuery &query = m_qyrGetQuestions;
-    query.close();
-    query.setParamInteger(QStringLiteral("ID"), testId);
-    try {
-        query.open();
-        while (!query.eof()) {
-            const QString idText = query.field(QuestionIdColumn::QuestionId).asString();
-            int id = 0;
-            if (!tryStrToIntStrict(idText, id)) {
-                // Positions are question ids from here on: a link without one cannot be shown.
-                throw KelvoError(QStringLiteral("The test \"%1\" (test %2) cannot start: its question %3 in the table "
-                                                "'tests' has no valid question id (%4).")
-                                     .arg(windowTitle())
-                                     .arg(testId)
-                                     .arg(ids.size() + 1)
-                                     .arg(idText.isEmpty() ? QStringLiteral("no value")
-                                                           : QLatin1Char('\'') + idText + QLatin1Char('\'')));
-            }
-            ids.append(id);
-            query.next();
+    for (const QuestionLink &link : m_bank.questionIds(testId)) {
+        if (!link.id) {
+            // Positions are question ids from here on: a link without one cannot be shown.
+            throw KelvoError(QStringLiteral("The test \"%1\" (test %2) cannot start: its question %3 in the table "
+                                            "'tests' has no valid question id (%4).")
+                                 .arg(windowTitle())
+                                 .arg(testId)
+                                 .arg(ids.size() + 1)
+                                 .arg(link.text.isEmpty() ? QStringLiteral("no value")
+                                                          : QLatin1Char('\'') + link.text + QLatin1Char('\'')));
         }
-    } catch (...) {
-        query.close();
-        throw;
+        ids.append(*link.id);
     }
-    query.close();
     return ids;
 }
 
@@ -155,9 +140,7 @@ void TForm2::BuildAnswerSheet(int questionType, const QString &answersText, cons
                                   .arg(m_shownQuestionId).arg(parsed.error));
     } else {
         AnswerSheet sheet(pnlAnswers, questionType, !m_attempt.testInProgress(), state);
-        sheet.createOptions(parsed.options, [this](NumberBox *box, int newValue, bool &allowChange) {
-            allowChange = RzSpinner1Changing(box, newValue);
-        });
+        sheet.createOptions(parsed.options);
         sheet.layOut(top);
         sheet.chainTabOrder(memoQuestion, RzRichEdit1);
         strhComp.assign(sheet.records().cbegin(), sheet.records().cend());
@@ -187,13 +170,6 @@ void TForm2::fitAnswerPanel()
     pnlAnswers->refreshSize();
     pnlAnswers->setAutoSize(true);
     pnlAnswers->refreshSize();
-}
-
-bool TForm2::RzSpinner1Changing(NumberBox *Sender, int NewValue)
-{
-    Q_UNUSED(Sender);
-    Q_UNUSED(NewValue);
-    return false;
 }
 
 // ---- Answer capture ----------------------------------------------------------------------
@@ -241,18 +217,15 @@ void TForm2::ShowQuestion(int questionId)
 {
     m_shownQuestionId = QString::number(questionId);
     try {
-        BankTable &table = m_tblQuestions;
-        if (questionId < 0 || !table.locate(QStringLiteral("id"), questionId)) {
+        const std::optional<QuestionRecord> question = questionId < 0 ? std::nullopt : m_bank.question(questionId);
+        if (!question) {
             showMissingQuestion(questionId);
             return;
         }
-        lblQuestion->setText(trimControlAndSpace(table.field(QuestionColumn::TextQuestion).asString()));
-        memoQuestion->setCode(table.field(QuestionColumn::Question).asString());
-        const QString notes = table.field(QuestionColumn::Notes).asString();
-        const QString answers = table.field(QuestionColumn::Answers).asString();
-        const int questionType = table.field(QuestionColumn::QType).asInteger();
-        ShowAnswers(questionType, answers, notes);
-        setFeedbackLinks(table.field(QuestionColumn::Id).asString());
+        lblQuestion->setText(trimControlAndSpace(question->textQuestion));
+        memoQuestion->setCode(question->question);
+        ShowAnswers(question->qType, question->answers, question->notes);
+        setFeedbackLinks(QString::number(question->id));
     } catch (const KelvoError &error) {
         // A question that cannot be read shows an empty page, so that nothing of the question
         // shown before can be saved under this position; the move itself goes on. An attempt
@@ -409,18 +382,17 @@ void TForm2::FillReviewGrid()
     // Every position gets its own row, found or not, so that row i always holds position i.
     AdvStringGrid1->setGridRowCount(1);
     AdvStringGrid1->setGridRowCount(n + 1);
-    BankTable &table = m_tblQuestions;
     for (int i = 1; i <= n; ++i) {
         const int questionId = m_attempt.questionIdAt(i);
         // Any id the bank holds is listed, a negative one too (only the display skips those).
-        const bool found = table.locate(QStringLiteral("id"), questionId);
-        AdvStringGrid1->setCellText(i, 0, QString::number(i));
-        if (found) {
-            AdvStringGrid1->setCellText(i, 1, table.field(QuestionColumn::Title).asString());
+        const std::optional<QuestionRecord> question = m_bank.question(questionId);
+        AdvStringGrid1->setCellNumber(i, 0, i);
+        if (question) {
+            AdvStringGrid1->setCellText(i, 1, question->title);
             AdvStringGrid1->addCheckBox(i, 2, false);
             AdvStringGrid1->setCheckBoxState(i, 2, false);
-            AdvStringGrid1->setCellText(i, 3, table.field(QuestionColumn::QType).asInteger() == 0 ? QStringLiteral("Single Choice")
-                                                                               : QStringLiteral("Multiple Choice"));
+            AdvStringGrid1->setCellText(i, 3, question->qType == 0 ? QStringLiteral("Single Choice")
+                                                                   : QStringLiteral("Multiple Choice"));
         } else {
             AdvStringGrid1->setCellText(i, 1, QStringLiteral("(question %1 missing from the bank)").arg(questionId));
             AdvStringGrid1->addCheckBox(i, 2, false);
@@ -478,8 +450,8 @@ bool TForm2::RzPageControl1Changing(int NewIndex)
 
     // The marks follow the number in each row's first cell, so they stay right after a sort.
     for (int row = 1; row < AdvStringGrid1->gridRowCount(); ++row) {
-        int position = 0;
-        if (tryStrToIntStrict(AdvStringGrid1->cellText(row, 0), position) && m_attempt.isPosition(position))
+        const int position = AdvStringGrid1->cellNumber(row, 0).value_or(0);
+        if (m_attempt.isPosition(position))
             AdvStringGrid1->setCheckBoxState(row, 2, m_attempt.reviewMark(position));
     }
 
@@ -505,8 +477,8 @@ void TForm2::AdvStringGrid1DblClickCell(int ARow, int ACol)
     // The heading row and the space outside the data rows hold no question.
     if (ARow < 1 || ARow >= AdvStringGrid1->gridRowCount())
         return;
-    int position = 0;
-    if (!tryStrToIntStrict(AdvStringGrid1->cellText(ARow, 0), position) || !m_attempt.isPosition(position))
+    const int position = AdvStringGrid1->cellNumber(ARow, 0).value_or(0);
+    if (!m_attempt.isPosition(position))
         return;
     m_attempt.jump(position);
     showCurrentQuestion();

@@ -23,8 +23,8 @@ QString quoted(const QString &text)
 } // namespace
 
 BankField::BankField(const QVariant &value, const QString &table, const QString &column, const QString &rowKey,
-                     const QString &fileName)
-    : m_value(value), m_table(table), m_column(column), m_rowKey(rowKey), m_fileName(fileName)
+                     const QString &fileName, Kind kind)
+    : m_value(value), m_table(table), m_column(column), m_rowKey(rowKey), m_fileName(fileName), m_kind(kind)
 {
 }
 

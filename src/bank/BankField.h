@@ -7,10 +7,13 @@
 class BankField
 {
 public:
+    // SQLite's storage class of the value, with SQLite's numbers.
+    enum class Kind { Integer = 1, Real = 2, Text = 3, Blob = 4, Null = 5 };
+
     BankField() = default;
     // `fileName`, when given, is the bank file the value came from, named in error messages.
     BankField(const QVariant &value, const QString &table, const QString &column, const QString &rowKey,
-              const QString &fileName = QString());
+              const QString &fileName = QString(), Kind kind = Kind::Null);
 
     // Text as stored; an integer gives its decimal digits; a null gives "".
     QString asString() const;
@@ -19,6 +22,8 @@ public:
     int asInteger() const;
     bool isNull() const { return m_value.isNull(); }
     const QVariant &value() const { return m_value; }
+    // The storage class the value had in the store (Null for a field made without one).
+    Kind kind() const { return m_kind; }
 
 private:
     QVariant m_value;
@@ -26,4 +31,5 @@ private:
     QString m_column;
     QString m_rowKey;   // e.g. "id 17" or "row 3", for messages
     QString m_fileName;
+    Kind m_kind = Kind::Null;
 };

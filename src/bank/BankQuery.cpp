@@ -3,6 +3,10 @@
 #include "KelvoError.h"
 #include "SqliteError.h"
 
+#include <QScopeGuard>
+
+#include <algorithm>
+
 BankQuery::BankQuery(BankDatabase &database, const BankSchema::QueryStatement &statement)
     : m_database(database), m_statement(statement)
 {
@@ -15,50 +19,30 @@ BankQuery::~BankQuery()
     m_database.detach(this);
 }
 
-void BankQuery::setParamInteger(const QString &name, int value)
-{
-    for (const QString &declared : m_statement.parameters) {
-        if (declared.compare(name, Qt::CaseInsensitive) == 0) {
-            m_params.insert(declared, value);
-            return;
-        }
-    }
-    m_params.insert(name, value);   // refused at open(), which says so
-}
-
 void BankQuery::fail(const QString &detail) const
 {
     throw KelvoError(QStringLiteral("Cannot run the query on the table '%1' of the question bank '%2': %3")
                          .arg(m_statement.table, m_database.fileName(), detail));
 }
 
-void BankQuery::failAndClose(const QString &detail)
-{
-    close();
-    fail(detail);
-}
-
 void BankQuery::releaseStatements() noexcept
 {
     m_query.finalize();
-    close();
 }
 
-void BankQuery::requireActive() const
+QVector<BankRow> BankQuery::run(const QMap<QString, int> &parameters)
 {
-    if (!m_active)
-        fail(QStringLiteral("the query is not open"));
-}
-
-void BankQuery::open()
-{
-    if (m_active)
-        return;
     if (!m_database.connected())
         fail(QStringLiteral("the question bank is not open"));
-    for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
-        if (!m_statement.parameters.contains(it.key()))
+    // By the statement's own spelling of each name; never set, a parameter runs as its design value, 0.
+    QMap<QString, int> values;
+    for (auto it = parameters.cbegin(); it != parameters.cend(); ++it) {
+        const auto declared = std::find_if(m_statement.parameters.cbegin(), m_statement.parameters.cend(),
+                                           [&](const QString &name) { return name.compare(it.key(), Qt::CaseInsensitive) == 0; });
+        if (declared == m_statement.parameters.cend())
             fail(QStringLiteral("the statement has no parameter ':%1'").arg(it.key()));
+        values.insert(*declared, it.value());
+    }
 
     if (!m_query.isPrepared()) {
         try {
@@ -70,83 +54,29 @@ void BankQuery::open()
         for (int i = 0; i < m_query.columnCount(); ++i)
             m_columnNames << m_query.columnName(i);
     }
-    m_active = true;
-    execute();
-}
 
-void BankQuery::execute()
-{
-    m_query.reset();
+    const auto closed = qScopeGuard([this] { m_query.reset(); });
+    QVector<BankRow> rows;
     try {
+        m_query.reset();
         for (const QString &name : m_statement.parameters) {
             const int index = m_query.parameterIndex(QLatin1Char(':') + name);
             if (index > 0)
-                m_query.bindInt(index, m_params.value(name, 0));   // never set: its design value, 0
+                m_query.bindInt(index, values.value(name, 0));
+        }
+        QList<int> kinds;
+        while (m_query.step()) {
+            QVariantList values;
+            kinds.clear();
+            for (int i = 0; i < m_columnNames.size(); ++i) {
+                values << m_query.columnValue(i);
+                kinds << int(m_query.columnType(i));
+            }
+            rows.append(BankRow(values, kinds, m_statement.table, m_columnNames,
+                                QStringLiteral("row %1 of the result").arg(rows.size() + 1), m_database.fileName()));
         }
     } catch (const SqliteError &error) {
-        failAndClose(error.message());
+        fail(error.message());
     }
-    m_rowNumber = 0;
-    fetchRow();
-}
-
-void BankQuery::fetchRow()
-{
-    try {
-        if (!m_query.step()) {
-            m_query.reset();
-            m_row.clear();
-            m_eof = true;
-            return;
-        }
-    } catch (const SqliteError &error) {
-        failAndClose(error.message());
-    }
-    QVariantList row;
-    row.reserve(m_columnNames.size());
-    for (int i = 0; i < m_columnNames.size(); ++i)
-        row << m_query.columnValue(i);
-    m_row = row;
-    ++m_rowNumber;
-    m_eof = false;
-}
-
-void BankQuery::close()
-{
-    m_query.reset();   // the statement stays prepared for the next run
-    m_row.clear();
-    m_active = false;
-    m_eof = true;
-    m_rowNumber = 0;
-}
-
-void BankQuery::first()
-{
-    requireActive();
-    execute();
-}
-
-void BankQuery::next()
-{
-    requireActive();
-    if (!m_eof)
-        fetchRow();
-}
-
-bool BankQuery::eof() const
-{
-    return !m_active || m_eof;
-}
-
-BankField BankQuery::field(int position) const
-{
-    requireActive();
-    if (m_eof)
-        fail(QStringLiteral("there is no current row"));
-    if (position < 0 || position >= m_row.size())
-        fail(QStringLiteral("there is no column at position %1 (the result has %2 columns)")
-                 .arg(position)
-                 .arg(m_row.size()));
-    return BankField(m_row.at(position), m_statement.table, m_columnNames.at(position),
-                     QStringLiteral("row %1 of the result").arg(m_rowNumber), m_database.fileName());
+    return rows;
 }

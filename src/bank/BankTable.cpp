@@ -44,19 +44,29 @@ void BankTable::fail(const QString &what, const QString &detail) const
 
 void BankTable::releaseStatements() noexcept
 {
-    m_walk.finalize();
     m_lookup.finalize();
     m_lookupColumn.clear();
-    m_row.clear();
     m_active = false;
-    m_eof = true;
-    m_continueAfterRow = false;
 }
 
 void BankTable::requireActive(const QString &what) const
 {
     if (!m_active)
         fail(what, QStringLiteral("the table is not open"));
+}
+
+QStringList BankTable::storedColumns(SqliteConnection &connection, const QString &table)
+{
+    SqliteStatement exists(connection,
+                           QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
+    exists.bindText(1, table);
+    if (!exists.step())
+        return {};
+    QStringList present;
+    SqliteStatement columns(connection, QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)));
+    while (columns.step())
+        present << columns.columnText(1);
+    return present;
 }
 
 void BankTable::open()
@@ -70,16 +80,12 @@ void BankTable::open()
 
     QStringList present;
     try {
-        SqliteStatement exists(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
-        exists.bindText(1, m_tableName);
-        if (!exists.step())
-            fail(what, QStringLiteral("the table does not exist"));
-        SqliteStatement columns(db, QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(m_tableName)));
-        while (columns.step())
-            present << columns.columnText(1);
+        present = storedColumns(db, m_tableName);
     } catch (const SqliteError &error) {
         fail(what, error.message());
     }
+    if (present.isEmpty())
+        fail(what, QStringLiteral("the table does not exist"));
 
     QStringList missing;
     for (const QString &column : m_columns)
@@ -108,23 +114,24 @@ void BankTable::open()
     selected << rowIdName;
     const QString selectSql = QStringLiteral("SELECT %1 FROM %2").arg(selected.join(QStringLiteral(", ")),
                                                                      quoteIdentifier(m_tableName));
+    SqliteStatement probe;
     try {
-        SqliteStatement probe(db, selectSql + QStringLiteral(" LIMIT 0"));
+        probe = SqliteStatement(db, selectSql + QStringLiteral(" ORDER BY %1 LIMIT 1").arg(rowIdName));
     } catch (const SqliteError &error) {
         if (error.message().contains(rowIdName, Qt::CaseInsensitive))
             fail(what, QStringLiteral("it is a WITHOUT ROWID table, which has no stored row order"));
         fail(what, error.message());
     }
+    try {
+        // The first row read at once, so that a table whose first page cannot be read fails here.
+        probe.step();
+    } catch (const SqliteError &error) {
+        fail(QStringLiteral("read"), error.message());
+    }
 
     m_selectSql = selectSql;
     m_rowIdName = rowIdName;
     m_active = true;
-    try {
-        startWalk(false);
-    } catch (...) {
-        releaseStatements();
-        throw;
-    }
 }
 
 void BankTable::close()
@@ -132,97 +139,57 @@ void BankTable::close()
     releaseStatements();
 }
 
-void BankTable::startWalk(bool afterCurrentRow)
+BankRow BankTable::rowOf(const SqliteStatement &statement) const
 {
-    const QString what = QStringLiteral("read");
-    try {
-        if (!m_walk.isPrepared() || m_walkIsContinuation != afterCurrentRow) {
-            // Row by row: a large table is never held in memory as a whole.
-            const QString sql = m_selectSql
-                                + (afterCurrentRow ? QStringLiteral(" WHERE %1 > ?").arg(m_rowIdName) : QString())
-                                + QStringLiteral(" ORDER BY %1").arg(m_rowIdName);
-            m_walk.finalize();
-            m_walk = SqliteStatement(m_database.connection(), sql, SqliteStatement::Lifetime::Reused);
-            m_walkIsContinuation = afterCurrentRow;
-        }
-        m_walk.reset();
-        if (afterCurrentRow)
-            m_walk.bindInt(1, m_rowId);
-    } catch (const SqliteError &error) {
-        fail(what, error.message());
+    QVariantList values;
+    QList<int> kinds;
+    values.reserve(m_columns.size());
+    kinds.reserve(m_columns.size());
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const SqliteStatement::ColumnType type = statement.columnType(i);
+        kinds << int(type);
+        values << (m_textAsBytes && type == SqliteStatement::Text ? QVariant(statement.columnBytes(i))
+                                                                  : statement.columnValue(i));
     }
-    m_continueAfterRow = false;
-    if (!fetchRow(m_walk, what)) {
-        m_row.clear();
-        m_eof = true;
-    }
+    QString key;
+    if (m_idPosition >= 0 && !values.at(m_idPosition).isNull())
+        key = m_rowNoun + QLatin1Char(' ') + values.at(m_idPosition).toString();
+    else
+        key = QStringLiteral("rowid %1").arg(statement.columnInt64(int(m_columns.size())));
+    return BankRow(values, kinds, m_tableName, m_columns, key, m_database.fileName());
 }
 
-bool BankTable::fetchRow(SqliteStatement &statement, const QString &what)
-{
-    try {
-        if (!statement.step()) {
-            statement.reset();   // hold no read lock past the end
-            return false;
-        }
-    } catch (const SqliteError &error) {
-        fail(what, error.message());
-    }
-    QVariantList row;
-    row.reserve(m_columns.size());
-    for (int i = 0; i < m_columns.size(); ++i)
-        row << statement.columnValue(i);
-    m_rowId = statement.columnInt64(int(m_columns.size()));
-    m_row = row;
-    m_eof = false;
-    return true;
-}
-
-void BankTable::first()
-{
-    requireActive(QStringLiteral("read"));
-    startWalk(false);
-}
-
-void BankTable::next()
-{
-    requireActive(QStringLiteral("read"));
-    if (m_eof)
-        return;
-    if (m_continueAfterRow) {
-        startWalk(true);
-        return;
-    }
-    if (!fetchRow(m_walk, QStringLiteral("read"))) {
-        m_row.clear();
-        m_eof = true;
-    }
-}
-
-bool BankTable::eof() const
-{
-    return !m_active || m_eof;
-}
-
-QString BankTable::rowKey() const
-{
-    if (m_idPosition >= 0 && m_idPosition < m_row.size() && !m_row.at(m_idPosition).isNull())
-        return m_rowNoun + QLatin1Char(' ') + m_row.at(m_idPosition).toString();
-    return QStringLiteral("rowid %1").arg(m_rowId);
-}
-
-BankField BankTable::field(int position) const
+void BankTable::forEachRow(const std::function<void(const BankRow &)> &visit)
 {
     const QString what = QStringLiteral("read");
     requireActive(what);
-    if (m_eof)
-        fail(what, QStringLiteral("there is no current row"));
-    if (position < 0 || position >= m_columns.size())
-        fail(what, QStringLiteral("there is no column at position %1 (it has %2 columns)").arg(position).arg(m_columns.size()));
-    return BankField(m_row.at(position), m_tableName, m_columns.at(position), rowKey(), m_database.fileName());
+    SqliteStatement walk;
+    try {
+        walk = SqliteStatement(m_database.connection(), m_selectSql + QStringLiteral(" ORDER BY %1").arg(m_rowIdName));
+    } catch (const SqliteError &error) {
+        fail(what, error.message());
+    }
+    for (;;) {
+        BankRow row;
+        try {
+            if (!walk.step())
+                return;
+            row = rowOf(walk);
+        } catch (const SqliteError &error) {
+            fail(what, error.message());
+        }
+        visit(row);
+    }
 }
 
-bool BankTable::locate(const QString &keyColumn, int key)
+QVector<BankRow> BankTable::rows()
+{
+    QVector<BankRow> all;
+    forEachRow([&all](const BankRow &row) { all.append(row); });
+    return all;
+}
+
+std::optional<BankRow> BankTable::findRow(const QString &keyColumn, int key)
 {
     // On the hot path (every question shown, every row of the review grid): the message is
     // made only when it is needed, the statement prepared once.
@@ -246,23 +213,14 @@ bool BankTable::locate(const QString &keyColumn, int key)
         m_lookupColumn = keyColumn;
     }
 
+    std::optional<BankRow> found;
     try {
         m_lookup.bindInt(1, key);
-        if (!m_lookup.step()) {
-            m_lookup.reset();
-            return false;   // a miss leaves the current row as it was
-        }
+        if (m_lookup.step())
+            found = rowOf(m_lookup);
     } catch (const SqliteError &error) {
         fail(what(), error.message());
     }
-    QVariantList row;
-    row.reserve(m_columns.size());
-    for (int i = 0; i < m_columns.size(); ++i)
-        row << m_lookup.columnValue(i);
-    m_rowId = m_lookup.columnInt64(int(m_columns.size()));
-    m_row = row;
-    m_eof = false;
     m_lookup.reset();   // the row is copied: hold no read lock between lookups
-    m_continueAfterRow = true;
-    return true;
+    return found;
 }

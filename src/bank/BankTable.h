@@ -1,15 +1,19 @@
 #pragma once
 
 #include "BankDatabase.h"
-#include "BankField.h"
+#include "BankRow.h"
 #include "SqliteStatement.h"
 
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
+#include <QVector>
+
+#include <functional>
+#include <optional>
 
 // A table of the bank, read in its stored order (SQLite's rowid order), its columns
-// presented at the declared positions.
+// presented at the declared positions. Reads hand back rows as values; nothing is kept
+// between them but the prepared lookup.
 class BankTable : private BankDatabase::Client
 {
 public:
@@ -21,35 +25,37 @@ public:
     const QString &tableName() const { return m_tableName; }
 
     // Activate: checks that the table exists and has every declared column (KelvoError
-    // naming the bank file and the table, or the missing column), then stands on the first
-    // row (or past the end when empty). Activating an active table does nothing.
+    // naming the bank file and the table, or the missing column). Activating an active
+    // table does nothing.
     void open();
     // Deactivate; does nothing when inactive.
     void close();
     bool active() const { return m_active; }
 
-    // Row navigation in stored order. Any failure of the store (a damaged page) throws
-    // KelvoError naming the file and the table. next() after a successful locate()
-    // goes on from the located row.
-    void first();
-    void next();
-    bool eof() const;
+    // Text cells as the bytes stored (a QByteArray), for a reader that checks their encoding;
+    // otherwise they are decoded as UTF-8.
+    void setTextAsBytes(bool on) { m_textAsBytes = on; }
 
-    // The column at `position` of the current row. Throws when there is no current row.
-    BankField field(int position) const;
+    // Hands every row to `visit`, in stored order, one at a time: a large table is never held
+    // in memory as a whole. A failure of the store (a damaged page) throws KelvoError naming
+    // the file and the table; the rows handed over before it stay handed over. An exception
+    // from `visit` ends the walk and travels on.
+    void forEachRow(const std::function<void(const BankRow &row)> &visit);
+    // Every row, in stored order.
+    QVector<BankRow> rows();
 
-    // Moves to the row whose keyColumn equals key (equality on integers; the first in stored
-    // order when several match). Returns false when no row matches; the current row is then
-    // left as it was. Reuses one prepared statement.
-    bool locate(const QString &keyColumn, int key);
+    // The row whose keyColumn equals key (equality on integers; the first in stored order
+    // when several match), or nothing. Reuses one prepared statement.
+    std::optional<BankRow> findRow(const QString &keyColumn, int key);
+
+    // The columns `table` has in the store, in their stored order; empty when there is no
+    // such table (its name compared ignoring case, as SQLite does). Throws SqliteError.
+    static QStringList storedColumns(SqliteConnection &connection, const QString &table);
 
 private:
     void releaseStatements() noexcept override;
     void requireActive(const QString &what) const;
-    void startWalk(bool afterCurrentRow);
-    // Takes the statement's next row as the current row; false at the end. Throws on a read failure.
-    bool fetchRow(SqliteStatement &statement, const QString &what);
-    QString rowKey() const;
+    BankRow rowOf(const SqliteStatement &statement) const;
     [[noreturn]] void fail(const QString &what, const QString &detail) const;
 
     BankDatabase &m_database;
@@ -60,12 +66,7 @@ private:
     QString m_selectSql;        // declared columns, then the row id; no clause
     QString m_rowIdName;        // the name by which the row id is selected and ordered
     bool m_active = false;
-    bool m_eof = true;
-    QVariantList m_row;
-    qlonglong m_rowId = 0;
-    bool m_walkIsContinuation = false;
-    bool m_continueAfterRow = false;
-    SqliteStatement m_walk;
+    bool m_textAsBytes = false;
     // Prepared once: the review grid looks up every question of a test.
     SqliteStatement m_lookup;
     QString m_lookupColumn;

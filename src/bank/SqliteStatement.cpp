@@ -136,6 +136,11 @@ void SqliteStatement::reset() noexcept
     sqlite3_reset(m_handle);
 }
 
+bool SqliteStatement::isBusy() const
+{
+    return m_handle && sqlite3_stmt_busy(m_handle) != 0;
+}
+
 int SqliteStatement::columnCount() const
 {
     return sqlite3_column_count(m_handle);

@@ -40,6 +40,9 @@ public:
     bool step();
     // Ready to run again, with its bindings kept; releases the statement's read lock.
     void reset() noexcept;
+    // True between a step that gave a row and the reset or the end: the statement is
+    // running and holds its read lock.
+    bool isBusy() const;
 
     int columnCount() const;
     QString columnName(int column) const;

@@ -19,6 +19,8 @@ GroupBar::GroupBar(QWidget *parent)
 
     // The bar's background is the window colour (white), as a task list has it.
     m_content->setAutoFillBackground(true);
+    // Never wider than the viewport, so that nothing shifts sideways when an item takes the focus.
+    m_content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_content->setBackgroundRole(QPalette::Base);
     auto *layout = new QVBoxLayout(m_content);
     layout->setContentsMargins(kGroupBorder, kGroupBorder, kGroupBorder, kGroupBorder);

@@ -1,8 +1,9 @@
 #include "GroupBarGroup.h"
 
 #include "GroupBarItem.h"
+#include "GroupBarItemModel.h"
+#include "GroupBarItemView.h"
 
-#include <QButtonGroup>
 #include <QFrame>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -10,11 +11,9 @@
 GroupBarGroup::GroupBarGroup(const QString &caption, QWidget *parent)
     : QWidget(parent),
       m_caption(new QLabel(caption, this)),
-      m_itemsLayout(nullptr),
-      m_selection(new QButtonGroup(this))
+      m_model(new GroupBarItemModel(this)),
+      m_view(nullptr)
 {
-    m_selection->setExclusive(true);
-
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -26,6 +25,9 @@ GroupBarGroup::GroupBarGroup(const QString &caption, QWidget *parent)
     f.setBold(true);
     m_caption->setFont(f);
     m_caption->setContentsMargins(8, 4, 8, 4);
+    // A long caption is cut rather than making the bar wider than its viewport.
+    m_caption->setMinimumWidth(0);
+    m_caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     const QColor dark = palette().color(QPalette::Highlight);
     const QColor light = dark.lighter(160);
     m_caption->setStyleSheet(QStringLiteral(
@@ -43,11 +45,17 @@ GroupBarGroup::GroupBarGroup(const QString &caption, QWidget *parent)
     outer->addWidget(divider);
 
     auto *items = new QWidget(this);
-    m_itemsLayout = new QVBoxLayout(items);
-    m_itemsLayout->setContentsMargins(0, 4, 0, 4);
-    m_itemsLayout->setSpacing(0);
+    auto *itemsLayout = new QVBoxLayout(items);
+    itemsLayout->setContentsMargins(0, 4, 0, 4);
+    itemsLayout->setSpacing(0);
+    m_view = new GroupBarItemView(m_model, items);
+    m_view->setAccessibleName(caption);
+    itemsLayout->addWidget(m_view);
     outer->addWidget(items);
+    setFocusProxy(m_view);
 }
+
+GroupBarGroup::~GroupBarGroup() = default;
 
 QString GroupBarGroup::caption() const
 {
@@ -56,12 +64,61 @@ QString GroupBarGroup::caption() const
 
 GroupBarItem *GroupBarGroup::addItem(const QString &caption)
 {
-    auto *item = new GroupBarItem(caption, m_itemsLayout->parentWidget());
-    // The group is one stop of the Tab key, at its focused item (the first to begin with);
-    // the arrow keys move between the items.
-    item->setFocusPolicy(m_items.isEmpty() ? Qt::StrongFocus : Qt::ClickFocus);
-    m_itemsLayout->addWidget(item);
-    m_selection->addButton(item);
-    m_items.append(item);
-    return item;
+    return addItems({caption}).first();
+}
+
+QList<GroupBarItem *> GroupBarGroup::addItems(const QStringList &captions)
+{
+    const bool wasEmpty = m_model->rowCount() == 0;
+    std::vector<std::unique_ptr<GroupBarItem>> items;
+    QList<GroupBarItem *> added;
+    items.reserve(size_t(captions.size()));
+    added.reserve(captions.size());
+    for (const QString &caption : captions) {
+        items.push_back(std::make_unique<GroupBarItem>(this, caption));
+        added << items.back().get();
+    }
+    m_model->append(std::move(items));
+    // The first item is the one focused to begin with.
+    if (wasEmpty && !added.isEmpty())
+        m_view->setCurrentItem(added.first());
+    return added;
+}
+
+QList<GroupBarItem *> GroupBarGroup::items() const
+{
+    QList<GroupBarItem *> all;
+    all.reserve(m_model->rowCount());
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        all << m_model->item(row);
+    return all;
+}
+
+int GroupBarGroup::count() const
+{
+    return m_model->rowCount();
+}
+
+GroupBarItem *GroupBarGroup::currentItem() const
+{
+    return m_view->currentItem();
+}
+
+void GroupBarGroup::setCurrentItem(GroupBarItem *item)
+{
+    m_view->setCurrentItem(item);
+}
+
+GroupBarItem *GroupBarGroup::selectedItem() const
+{
+    const QModelIndexList selected = m_view->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? nullptr : m_model->item(selected.first().row());
+}
+
+void GroupBarGroup::setSelectedItem(GroupBarItem *item)
+{
+    const int row = m_model->rowOf(item);
+    if (row < 0)
+        return;
+    m_view->selectionModel()->select(m_model->index(row), QItemSelectionModel::ClearAndSelect);
 }

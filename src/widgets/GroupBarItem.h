@@ -1,38 +1,34 @@
 #pragma once
 
-#include <QStaticText>
-#include <QToolButton>
+#include <QString>
 #include <functional>
 
-// An item of a group: a flat, focusable button with a caption and a Tag. A click (mouse,
-// Space or Enter) calls onClick with the item itself as the sender. The arrow keys, Home
-// and End move the focus between the items of its group, which click nothing; the item
-// that has the focus is the group's stop of the Tab key.
-class GroupBarItem : public QToolButton
-{
-    Q_OBJECT
-public:
-    explicit GroupBarItem(const QString &caption, QWidget *parent = nullptr);
+class GroupBarGroup;
 
-    QString caption() const { return text(); }
-    void setCaption(const QString &caption) { setText(caption); }
+// An item of a group: a caption and a Tag, and what a click on it does. Items are plain
+// values owned by their group; the group's one view paints them, so that an item costs
+// nothing until it scrolls into view. A click (mouse, Space or Enter on the focused item,
+// or click()) selects the item and calls onClick with the item itself as the sender.
+class GroupBarItem
+{
+public:
+    GroupBarItem(GroupBarGroup *group, const QString &caption) : m_group(group), m_caption(caption) {}
+    GroupBarItem(const GroupBarItem &) = delete;
+    GroupBarItem &operator=(const GroupBarItem &) = delete;
+
+    QString caption() const { return m_caption; }
     int tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
+    GroupBarGroup *group() const { return m_group; }
 
     std::function<void(GroupBarItem *sender)> onClick;
 
-    QSize sizeHint() const override;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;   // flat row, caption left-aligned
+    // What a click does: the item becomes the group's selected item, then onClick runs
+    // (inside the error boundary).
+    void click();
 
 private:
-    QList<GroupBarItem *> siblings() const;   // the items of the group, this one included
-    // The caption laid out once in the item's font, for the size hint and every paint after it.
-    const QStaticText &captionText() const;
+    GroupBarGroup *m_group;
+    QString m_caption;
     int m_tag = 0;
-    mutable QStaticText m_captionText;
-    mutable QFont m_captionFont;
 };

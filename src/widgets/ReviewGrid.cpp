@@ -44,6 +44,7 @@ ReviewGrid::ReviewGrid(QWidget *parent)
     QHeaderView *heading = horizontalHeader();
     heading->setFixedHeight(kRowHeight);
     heading->setSectionResizeMode(QHeaderView::Fixed);
+    heading->setSectionResizeMode(1, QHeaderView::Stretch);   // the title takes what the others leave
     heading->setSectionsMovable(false);
     heading->setSectionsClickable(true);
     heading->setHighlightSections(false);
@@ -90,11 +91,6 @@ ReviewGrid::ReviewGrid(QWidget *parent)
         if (onDblClickCell)
             ErrorReporter::guard([&] { onDblClickCell(0, col); });
     });
-    connect(heading, &QHeaderView::sectionResized, this, [this](int col, int, int) {
-        if (col != 1)
-            stretchColumn1();
-    });
-
     setColumnWidths(kColumnWidths);
 }
 
@@ -151,6 +147,30 @@ void ReviewGrid::setCellText(int row, int col, const QString &text)
         // (a test of thousands of questions fills thousands of rows at its start).
         setItem(row - 1, col, new ReviewGridItem(text));
     }
+}
+
+void ReviewGrid::setCellNumber(int row, int col, int number)
+{
+    checkCell(row, col, false);
+    if (QTableWidgetItem *it = item(row - 1, col)) {
+        it->setData(Qt::DisplayRole, number);
+        return;
+    }
+    auto *it = new ReviewGridItem;
+    it->setData(Qt::DisplayRole, number);
+    setItem(row - 1, col, it);
+}
+
+std::optional<int> ReviewGrid::cellNumber(int row, int col) const
+{
+    checkCell(row, col, false);
+    const QTableWidgetItem *it = item(row - 1, col);
+    if (!it)
+        return std::nullopt;
+    const QVariant value = it->data(Qt::DisplayRole);
+    if (value.typeId() != QMetaType::Int)
+        return std::nullopt;
+    return value.toInt();
 }
 
 void ReviewGrid::setCheckBox(QTableWidgetItem *item, bool state)
@@ -218,11 +238,8 @@ void ReviewGrid::setColumnHeading(int col, const QString &heading)
 
 void ReviewGrid::setColumnWidths(const QList<int> &widths)
 {
-    m_stretching = true;   // one stretch after all widths are in
     for (int c = 0; c < widths.size() && c < columnCount(); ++c)
         setColumnWidth(c, widths.at(c));
-    m_stretching = false;
-    stretchColumn1();
 }
 
 Qt::Alignment ReviewGrid::cellAlignment(int row, int col) const
@@ -242,9 +259,9 @@ ReviewGridItem::Kind ReviewGrid::sortKind(int col) const
         const QTableWidgetItem *it = item(r, col);
         if (!it || !it->data(CheckBoxRole).isValid())
             allChecks = false;
-        bool isNumber = false;
-        if (it)
-            it->text().trimmed().toDouble(&isNumber);
+        bool isNumber = it && it->data(Qt::DisplayRole).typeId() == QMetaType::Int;
+        if (it && !isNumber)
+            it->text().trimmed().toDouble(&isNumber);   // digits written as text sort as numbers too
         if (!isNumber)
             allNumbers = false;
     }
@@ -276,23 +293,6 @@ void ReviewGrid::sortByColumn(int col)
     sortItems(col, m_sortOrder);
 }
 
-void ReviewGrid::stretchColumn1()
-{
-    if (m_stretching || columnCount() < 2)
-        return;
-    int others = 0;
-    for (int c = 0; c < columnCount(); ++c) {
-        if (c != 1)
-            others += columnWidth(c);
-    }
-    const int room = viewport()->width() - others - 1;
-    if (room <= 0)
-        return;   // the other columns fill the view: column 1 keeps its width
-    m_stretching = true;
-    setColumnWidth(1, room);
-    m_stretching = false;
-}
-
 bool ReviewGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
     Q_UNUSED(trigger);
@@ -302,20 +302,6 @@ bool ReviewGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *eve
         ErrorReporter::guard([&] { onGetEditorType(index.row() + 1, index.column(), kind); });
     }
     return false;   // the grid allows no editing, whatever the answer
-}
-
-bool ReviewGrid::viewportEvent(QEvent *event)
-{
-    const bool handled = QTableWidget::viewportEvent(event);
-    if (event->type() == QEvent::Resize)
-        stretchColumn1();   // the view narrows and widens with its scroll bars too
-    return handled;
-}
-
-void ReviewGrid::resizeEvent(QResizeEvent *event)
-{
-    QTableWidget::resizeEvent(event);
-    stretchColumn1();
 }
 
 void ReviewGrid::mouseDoubleClickEvent(QMouseEvent *event)

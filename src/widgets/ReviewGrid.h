@@ -4,6 +4,7 @@
 
 #include <QTableWidget>
 #include <functional>
+#include <optional>
 
 // The review grid. Rows are counted as the program sees them: row 0 is the heading row,
 // data rows are 1..gridRowCount()-1 (the table widget's rows 0..). Columns from 0.
@@ -11,8 +12,10 @@
 // cannot change them. A click on a heading sorts the data rows by that column (indicator
 // starts on column 1 ascending; a click on the sort column reverses, another column starts
 // ascending; numbers compare as numbers, check boxes by state, other text as text; needs two
-// data rows). Column 1 stretches to fill the client width. A cell outside the grid is an
-// error (KelvoError naming column and row) for the text and check-box operations.
+// data rows). Column 1 stretches to fill the client width. A cell may hold a number as its
+// data (setCellNumber), shown as its digits: the program finds its rows by that number,
+// whatever order a sort left them in. A cell outside the grid is an error (KelvoError naming
+// column and row) for the text, number and check-box operations.
 class ReviewGrid : public QTableWidget
 {
     Q_OBJECT
@@ -26,6 +29,9 @@ public:
     void addRow();                            // appends one empty data row
     QString cellText(int row, int col) const; // row 0 gives the heading
     void setCellText(int row, int col, const QString &text);
+    void setCellNumber(int row, int col, int number);
+    // The number a cell was given by setCellNumber; nothing for a text cell or an empty one.
+    std::optional<int> cellNumber(int row, int col) const;
     void addCheckBox(int row, int col, bool state);
     bool hasCheckBox(int row, int col) const;
     void setCheckBoxState(int row, int col, bool state);   // a cell without one is left alone
@@ -44,8 +50,8 @@ public:
     // onGetAlignment says otherwise. Row as the program counts (0 = heading).
     Qt::Alignment cellAlignment(int row, int col) const;
 
-    // The widths the columns start with: "Question №", "Title" (stretches), the check-box
-    // column, "Question Type".
+    // The widths the columns start with: "Question №", "Title" (stretches, so its width
+    // here only counts until the grid is laid out), the check-box column, "Question Type".
     static inline const QList<int> kColumnWidths{76, 518, 113, 198};
 
     // Item data role of a check-box cell: absent without one, else its state (bool).
@@ -60,8 +66,6 @@ public:
 protected:
     // Where an editor would be considered: asks onGetEditorType, never opens one.
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
-    bool viewportEvent(QEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;   // Enter on a row acts like a double click
 
@@ -69,8 +73,6 @@ private:
     void checkCell(int row, int col, bool headingAllowed) const;
     void setCheckBox(QTableWidgetItem *item, bool state);
     ReviewGridItem::Kind sortKind(int col) const;
-    void stretchColumn1();
-    bool m_stretching = false;
     QString m_checkOnText = QStringLiteral("yes");
     QString m_checkOffText = QStringLiteral("no");
     int m_sortColumn = 1;

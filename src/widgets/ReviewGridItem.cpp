@@ -13,6 +13,14 @@ QTableWidgetItem *ReviewGridItem::clone() const
     return new ReviewGridItem(*this);
 }
 
+double ReviewGridItem::sortNumber(const QTableWidgetItem &cell)
+{
+    const QVariant value = cell.data(Qt::DisplayRole);
+    if (value.typeId() == QMetaType::Int)
+        return value.toInt();
+    return cell.text().trimmed().toDouble();
+}
+
 bool ReviewGridItem::operator<(const QTableWidgetItem &other) const
 {
     const auto *grid = qobject_cast<const ReviewGrid *>(tableWidget());
@@ -20,7 +28,7 @@ bool ReviewGridItem::operator<(const QTableWidgetItem &other) const
     case Kind::CheckBox:
         return data(ReviewGrid::CheckBoxRole).toBool() < other.data(ReviewGrid::CheckBoxRole).toBool();
     case Kind::Number:
-        return text().trimmed().toDouble() < other.text().trimmed().toDouble();
+        return sortNumber(*this) < sortNumber(other);
     case Kind::Text:
         break;
     }

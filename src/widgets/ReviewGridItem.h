@@ -14,4 +14,8 @@ public:
 
     QTableWidgetItem *clone() const override;
     bool operator<(const QTableWidgetItem &other) const override;
+
+private:
+    // A cell's number: the one it holds, or its text read as one.
+    static double sortNumber(const QTableWidgetItem &cell);
 };

@@ -1,34 +1,24 @@
 #pragma once
 
-#include "BankDatabase.h"
-#include "BankQuery.h"
 #include "BankSchema.h"
 #include "BankSettings.h"
-#include "BankTable.h"
 #include "KelvoError.h"
+#include "QuestionBank.h"
 
 #include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
-// The bank's four components as the main window holds them, driven through the same
-// sequences: opening, the test walk, the question-id query, the lookup and closing.
-class OpenedBank
+// The bank as the main window holds it, driven through the same sequences: opening, the
+// test walk, the question-id query, the lookup and closing.
+class OpenedBank : public QuestionBank
 {
 public:
-    explicit OpenedBank(const QString &path)
-    {
-        database.setFileName(path);
-    }
+    explicit OpenedBank(const QString &path) : m_path(path) {}
 
     // Database, then Questions, then Test; a failing step stops the rest.
-    void open()
-    {
-        database.open();
-        questions.open();
-        test.open();
-    }
+    void open() { QuestionBank::open(m_path); }
 
     // The error message of open(), or an empty text when it succeeded.
     QString openError()
@@ -41,47 +31,33 @@ public:
         return QString();
     }
 
-    void close()
-    {
-        questions.close();
-        test.close();
-        database.close();
-    }
-
+    // The catalogue's rows as (name, id); throws the read's error, if any.
     QVector<QPair<QString, int>> walkTests()
     {
+        const TestList list = tests();
+        if (!list.error.isEmpty())
+            throw KelvoError(list.error);
         QVector<QPair<QString, int>> rows;
-        test.first();
-        while (!test.eof()) {
-            const QString name = test.field(TestColumn::Name).asString();
-            rows.append({name, test.field(TestColumn::Id).asInteger()});
-            test.next();
-        }
+        for (const TestEntry &test : list.tests)
+            rows.append({test.name, test.id.value_or(0)});
         return rows;
     }
 
-    QStringList questionIds(int testId)
+    // The question ids of a test as the program keeps them: as text.
+    QStringList questionIdTexts(int testId)
     {
         QStringList ids;
-        query.close();
-        query.setParamInteger(QStringLiteral("ID"), testId);
-        try {
-            query.open();
-            query.first();
-            while (!query.eof()) {
-                ids << query.field(QuestionIdColumn::QuestionId).asString();
-                query.next();
-            }
-        } catch (...) {
-            query.close();
-            throw;
-        }
-        query.close();
+        for (const QuestionLink &link : questionIds(testId))
+            ids << link.text;
         return ids;
     }
 
-    BankDatabase database;
-    BankTable questions{database, BankSchema::questionsTable(), BankSchema::questionsColumns()};
-    BankTable test{database, BankSchema::testTable(), BankSchema::testColumns()};
-    BankQuery query{database, BankSchema::questionIdQuery()};
+    // The names the tests have always used for the components.
+    BankDatabase &database = ABSDatabase1;
+    BankTable &questions = tblQuestions;
+    BankTable &test = tblTest;
+    BankQuery &query = qyrGetQuestions;
+
+private:
+    QString m_path;
 };

@@ -78,8 +78,9 @@ private slots:
         question.qType = stored;
         OpenedBank bank(writeBank(question));
         bank.open();
-        QVERIFY(bank.questions.locate(QStringLiteral("id"), 17));
-        const BankField field = bank.questions.field(QuestionColumn::QType);
+        const std::optional<BankRow> row = bank.questions.findRow(QStringLiteral("id"), 17);
+        QVERIFY(row);
+        const BankField field = row->field(QuestionColumn::QType);
         if (error.isEmpty()) {
             QCOMPARE(field.asInteger(), expected);
         } else {
@@ -134,8 +135,9 @@ private slots:
         *columns[position] = stored;
         OpenedBank bank(writeBank(question));
         bank.open();
-        QVERIFY(bank.questions.locate(QStringLiteral("id"), 17));
-        const BankField field = bank.questions.field(position);
+        const std::optional<BankRow> row = bank.questions.findRow(QStringLiteral("id"), 17);
+        QVERIFY(row);
+        const BankField field = row->field(position);
         QCOMPARE(field.asString(), expected);
         QCOMPARE(field.isNull(), !stored.isValid());
         bank.close();
@@ -148,19 +150,17 @@ private slots:
         question.id = 17;
         OpenedBank bank(writeBank(question));
         bank.open();
-        bank.query.setParamInteger(QStringLiteral("ID"), 1);
-        bank.query.open();
-        QCOMPARE(bank.query.field(0).asInteger(), 17);
-        bank.query.next();
-        QCOMPARE(bank.query.field(0).asString(), QStringLiteral("abc"));
+        const QVector<BankRow> rows = bank.query.run({{QStringLiteral("ID"), 1}});
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(0).field(0).asInteger(), 17);
+        QCOMPARE(rows.at(1).field(0).asString(), QStringLiteral("abc"));
         try {
-            bank.query.field(0).asInteger();
+            rows.at(1).field(0).asInteger();
             QFAIL("no error");
         } catch (const KelvoError &e) {
             QCOMPARE(e.message(), QStringLiteral("tests.questionId of row 2 of the result in the question bank '%1'"
                                                  " is not an integer: 'abc'").arg(bank.database.fileName()));
         }
-        bank.query.close();
         bank.close();
     }
 

@@ -151,7 +151,6 @@ private slots:
             QVERIFY(!bank.database.connected());
             QVERIFY(!bank.questions.active());
             QVERIFY(!bank.test.active());
-            QVERIFY(bank.test.eof());
             bank.close();   // the closing sequence after a failed opening raises nothing
             bank.close();
         }
@@ -251,7 +250,7 @@ private slots:
         OpenedBank bank(path());
         bank.open();
         try {
-            bank.questionIds(2);
+            bank.questionIdTexts(2);
             QFAIL("no error");
         } catch (const KelvoError &e) {
             QCOMPARE(e.message(), QStringLiteral("Cannot run the query on the table 'tests' of the question bank '%1': "
@@ -259,11 +258,9 @@ private slots:
                                       .arg(path()));
         }
         QVERIFY(!bank.query.active());
-        bank.query.close();
 
-        bank.query.setParamInteger(QStringLiteral("Other"), 1);
         try {
-            bank.query.open();
+            bank.query.run({{QStringLiteral("Other"), 1}});
             QFAIL("no error");
         } catch (const KelvoError &e) {
             QCOMPARE(e.message(), QStringLiteral("Cannot run the query on the table 'tests' of the question bank '%1': "
@@ -312,10 +309,9 @@ private slots:
             const auto tests = bank.walkTests();
             QCOMPARE(tests.size(), 2);
             for (const auto &test : tests) {
-                for (const QString &id : bank.questionIds(test.second)) {
-                    QVERIFY(bank.questions.locate(QStringLiteral("id"), id.toInt()));
-                    bank.questions.field(QuestionColumn::Title).asString();
-                    bank.questions.field(QuestionColumn::QType).asInteger();
+                for (const QuestionLink &link : bank.questionIds(test.second)) {
+                    QVERIFY(link.id);
+                    QVERIFY(bank.question(*link.id));
                 }
             }
             bank.close();
@@ -363,25 +359,19 @@ private slots:
         int rowsRead = 0;
         try {
             if (read == QLatin1String("walk")) {
-                bank.questions.first();
-                while (!bank.questions.eof()) {
-                    bank.questions.field(QuestionColumn::Title).asString();
+                bank.questions.forEachRow([&](const BankRow &row) {
+                    row.field(QuestionColumn::Title).asString();
                     ++rowsRead;
-                    bank.questions.next();
-                }
+                });
             } else if (read == QLatin1String("lookup")) {
                 for (int id = 1; id <= questionCount; ++id) {
-                    if (bank.questions.locate(QStringLiteral("id"), id))
+                    if (bank.question(id))
                         ++rowsRead;
                 }
             } else {
-                bank.query.setParamInteger(QStringLiteral("ID"), 1);
-                bank.query.open();
-                while (!bank.query.eof()) {
-                    bank.query.field(0).asString();
-                    ++rowsRead;
-                    bank.query.next();
-                }
+                // The result comes whole or not at all.
+                rowsRead = -1;
+                rowsRead = int(bank.query.run({{QStringLiteral("ID"), 1}}).size());
             }
             QFAIL(qPrintable(QStringLiteral("no error after %1 rows").arg(rowsRead)));
         } catch (const KelvoError &e) {
@@ -390,9 +380,8 @@ private slots:
             QVERIFY2(message.contains(QLatin1Char('\'') + damagedTable + QLatin1Char('\'')), qPrintable(message));
             QVERIFY2(message.contains(QStringLiteral("malformed")), qPrintable(message));
         }
-        QVERIFY(rowsRead > 0);
+        QVERIFY(rowsRead != 0);          // the damage lies past the first rows
         QVERIFY(!bank.query.active());   // a failed run leaves the query closed
-        bank.query.close();
         bank.close();
     }
 
@@ -402,26 +391,24 @@ private slots:
         writeBank(smallBank());
         OpenedBank bank(path());
         bank.open();
-        bank.query.setParamInteger(QStringLiteral("ID"), 2);
-        bank.query.open();
-        QVERIFY(!bank.query.eof());
-        QVERIFY(bank.questions.locate(QStringLiteral("id"), 2));
+        QCOMPARE(bank.query.run({{QStringLiteral("ID"), 2}}).size(), 2);
+        QVERIFY(bank.question(2));   // leaves a prepared lookup behind
 
         bank.database.close();
         QVERIFY(!bank.database.connected());
         QVERIFY(!bank.questions.active());
         QVERIFY(!bank.test.active());
         QVERIFY(!bank.query.active());
-        QVERIFY(bank.query.eof());
         QVERIFY_THROWS_EXCEPTION(KelvoError, bank.test.open());
-        QVERIFY_THROWS_EXCEPTION(KelvoError, bank.query.open());
+        QVERIFY_THROWS_EXCEPTION(KelvoError, bank.query.run());
+        QVERIFY_THROWS_EXCEPTION(KelvoError, bank.question(2));
         bank.close();
 
         // The same components open again on a new connection.
         bank.open();
         bank.open();   // opening what is open does nothing
         QCOMPARE(bank.walkTests().size(), 2);
-        QCOMPARE(bank.questionIds(2), (QStringList{"3", "1"}));
+        QCOMPARE(bank.questionIdTexts(2), (QStringList{"3", "1"}));
         bank.close();
     }
 
@@ -435,7 +422,7 @@ private slots:
         QVERIFY(first.database.connection().handle() != second.database.connection().handle());
         QCOMPARE(first.walkTests(), second.walkTests());
         first.close();
-        QCOMPARE(second.questionIds(1), QStringList{"2"});
+        QCOMPARE(second.questionIdTexts(1), QStringList{"2"});
         second.close();
         QVERIFY(!first.database.connection().isOpen());
         QVERIFY(!second.database.connection().isOpen());

@@ -80,9 +80,7 @@ private slots:
         OpenedBank bank(bankPath(fixture));
         bank.open();
 
-        QCOMPARE(bank.test.eof(), expected.isEmpty());   // activation stands on the first row
         QCOMPARE(bank.walkTests(), expected);
-        QVERIFY(bank.test.eof());
         // A second walk starts again from the first row.
         QCOMPARE(bank.walkTests(), expected);
         bank.close();
@@ -124,10 +122,19 @@ private slots:
         OpenedBank bank(bankPath(fixture));
         bank.open();
 
-        QCOMPARE(bank.questionIds(testId), expected);
+        const QVector<QuestionLink> read = bank.questionIds(testId);
         QVERIFY(!bank.query.active());
+        QStringList texts;
+        for (const QuestionLink &link : read) {
+            texts << link.text;
+            // The value is there exactly when the text is an integer.
+            QCOMPARE(link.id.has_value(), !link.text.isEmpty());
+            if (link.id)
+                QCOMPARE(QString::number(*link.id), link.text);
+        }
+        QCOMPARE(texts, expected);
         // The query runs again for the next attempt with the same result.
-        QCOMPARE(bank.questionIds(testId), expected);
+        QCOMPARE(bank.questionIdTexts(testId), expected);
         bank.close();
     }
 
@@ -144,7 +151,7 @@ private slots:
                  qPrintable(error));
         OpenedBank bank(path);
         bank.open();
-        QCOMPARE(bank.questionIds(1), (QStringList{"12", "5", "9", "5"}));
+        QCOMPARE(bank.questionIdTexts(1), (QStringList{"12", "5", "9", "5"}));
         bank.close();
     }
 
@@ -154,12 +161,10 @@ private slots:
         fixture.links = {{0, 41}, {1, 42}};
         OpenedBank bank(bankPath(fixture));
         bank.open();
-        bank.query.open();
-        QVERIFY(!bank.query.eof());
-        QCOMPARE(bank.query.field(0).asString(), QStringLiteral("41"));
-        bank.query.next();
-        QVERIFY(bank.query.eof());
-        bank.query.close();
+        const QVector<BankRow> rows = bank.query.run();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().field(0).asString(), QStringLiteral("41"));
+        QVERIFY(!bank.query.active());
         bank.close();
     }
 
@@ -188,23 +193,25 @@ private slots:
         OpenedBank bank(bankPath(fixture));
         bank.open();
 
-        QCOMPARE(bank.questions.locate(QStringLiteral("id"), key), found);
+        const std::optional<QuestionRecord> record = bank.question(key);
+        QCOMPARE(record.has_value(), found);
         if (found) {
-            QCOMPARE(bank.questions.field(QuestionColumn::Id).asInteger(), key);
-            QCOMPARE(bank.questions.field(QuestionColumn::Title).asString(), QStringLiteral("title of %1").arg(key));
+            QCOMPARE(record->id, key);
+            QCOMPARE(record->title, QStringLiteral("title of %1").arg(key));
         }
         bank.close();
     }
 
-    void missLeavesTheCurrentRow()
+    // A miss leaves nothing behind that the next lookup could see.
+    void missThenHit()
     {
         FixtureBank fixture;
         fixture.questions = {question(1), question(120)};
         OpenedBank bank(bankPath(fixture));
         bank.open();
-        QVERIFY(bank.questions.locate(QStringLiteral("id"), 120));
-        QVERIFY(!bank.questions.locate(QStringLiteral("id"), 12));
-        QCOMPARE(bank.questions.field(QuestionColumn::Id).asString(), QStringLiteral("120"));
+        QCOMPARE(bank.question(120)->title, QStringLiteral("title of 120"));
+        QVERIFY(!bank.question(12));
+        QCOMPARE(bank.question(1)->title, QStringLiteral("title of 1"));
         bank.close();
     }
 
@@ -224,15 +231,15 @@ private slots:
         OpenedBank bank(bankPath(fixture));
         bank.open();
 
-        QVERIFY(bank.questions.locate(QStringLiteral("id"), 17));
-        QCOMPARE(bank.questions.field(QuestionColumn::TextQuestion).asString(), q.textQuestion.toString());
-        QCOMPARE(bank.questions.field(QuestionColumn::Question).asString(), q.question.toString());
-        QCOMPARE(bank.questions.field(QuestionColumn::Notes).asString(), q.notes.toString());
-        QCOMPARE(bank.questions.field(QuestionColumn::Answers).asString(), q.answers.toString());
-        QCOMPARE(bank.questions.field(QuestionColumn::QType).asInteger(), 1);
-        QCOMPARE(bank.questions.field(QuestionColumn::Id).asString(), QStringLiteral("17"));
-        QCOMPARE(bank.questions.field(QuestionColumn::Id).asString(), QStringLiteral("17"));
-        QCOMPARE(bank.questions.field(QuestionColumn::Title).asString(), QStringLiteral("Fields"));
+        const std::optional<QuestionRecord> record = bank.question(17);
+        QVERIFY(record);
+        QCOMPARE(record->textQuestion, q.textQuestion.toString());
+        QCOMPARE(record->question, q.question.toString());
+        QCOMPARE(record->notes, q.notes.toString());
+        QCOMPARE(record->answers, q.answers.toString());
+        QCOMPARE(record->qType, 1);
+        QCOMPARE(record->id, 17);
+        QCOMPARE(record->title, QStringLiteral("Fields"));
         bank.close();
     }
 
@@ -246,29 +253,32 @@ private slots:
         bank.open();
         for (int round = 0; round < 5; ++round) {
             for (int id = 200; id >= 1; --id) {
-                QVERIFY(bank.questions.locate(QStringLiteral("id"), id * 3));
-                QCOMPARE(bank.questions.field(QuestionColumn::Id).asInteger(), id * 3);
-                QCOMPARE(bank.questions.field(QuestionColumn::Notes).asString(), QStringLiteral("notes of %1").arg(id * 3));
-                QVERIFY(!bank.questions.locate(QStringLiteral("id"), id * 3 + 1));
+                const std::optional<QuestionRecord> record = bank.question(id * 3);
+                QVERIFY(record);
+                QCOMPARE(record->id, id * 3);
+                QCOMPARE(record->notes, QStringLiteral("notes of %1").arg(id * 3));
+                QVERIFY(!bank.question(id * 3 + 1));
             }
         }
         bank.close();
     }
 
-    void nextAfterLocateGoesOnInStoredOrder()
+    // Lookups made while a walk is under way neither move the walk nor see its rows.
+    void lookupsDuringAWalk()
     {
         FixtureBank fixture;
         fixture.questions = {question(5), question(3), question(1)};
         OpenedBank bank(bankPath(fixture));
         bank.open();
-        QVERIFY(bank.questions.locate(QStringLiteral("id"), 3));
-        bank.questions.next();
-        QVERIFY(!bank.questions.eof());
-        QCOMPARE(bank.questions.field(QuestionColumn::Id).asInteger(), 1);
-        bank.questions.next();
-        QVERIFY(bank.questions.eof());
-        bank.questions.first();
-        QCOMPARE(bank.questions.field(QuestionColumn::Id).asInteger(), 5);
+        QList<int> walked;
+        QStringList lookedUp;
+        bank.questions.forEachRow([&](const BankRow &row) {
+            walked << row.field(QuestionColumn::Id).asInteger();
+            const int other = walked.last() == 1 ? 5 : walked.last() - 2;
+            lookedUp << bank.question(other)->title;
+        });
+        QCOMPARE(walked, (QList<int>{5, 3, 1}));
+        QCOMPARE(lookedUp, (QStringList{"title of 3", "title of 1", "title of 5"}));
         bank.close();
     }
 
@@ -292,11 +302,12 @@ private slots:
         OpenedBank bank(path);
         bank.open();
         QCOMPARE(bank.walkTests(), (TestRows{{"Generics", 4}}));
-        QCOMPARE(bank.questionIds(4), QStringList{"9"});
-        QVERIFY(bank.questions.locate(QStringLiteral("id"), 9));
+        QCOMPARE(bank.questionIdTexts(4), QStringList{"9"});
+        const std::optional<BankRow> row = bank.questions.findRow(QStringLiteral("id"), 9);
+        QVERIFY(row);
         const QStringList expected = {"9", "qu", "1", "an", "no", "ti", "tq"};
         for (int position = 0; position < expected.size(); ++position)
-            QCOMPARE(bank.questions.field(position).asString(), expected.at(position));
+            QCOMPARE(row->field(position).asString(), expected.at(position));
         bank.close();
     }
 
@@ -306,14 +317,15 @@ private slots:
         fixture.tests = {{1, "A"}};
         OpenedBank bank(bankPath(fixture));
         bank.open();
-        QVERIFY_THROWS_EXCEPTION(KelvoError, bank.test.field(2));
-        bank.test.next();
-        QVERIFY(bank.test.eof());
-        QVERIFY_THROWS_EXCEPTION(KelvoError, bank.test.field(0));
-        QVERIFY_THROWS_EXCEPTION(KelvoError, bank.questions.locate(QStringLiteral("nope"), 1));
+        const QVector<BankRow> rows = bank.test.rows();
+        QCOMPARE(rows.size(), 1);
+        QVERIFY_THROWS_EXCEPTION(KelvoError, rows.first().field(2));
+        QVERIFY_THROWS_EXCEPTION(KelvoError, rows.first().field(-1));
+        QVERIFY_THROWS_EXCEPTION(KelvoError, bank.questions.findRow(QStringLiteral("nope"), 1));
         bank.close();
-        QVERIFY(bank.test.eof());
-        QVERIFY_THROWS_EXCEPTION(KelvoError, bank.questions.locate(QStringLiteral("id"), 1));
+        QVERIFY_THROWS_EXCEPTION(KelvoError, bank.test.rows());
+        QVERIFY_THROWS_EXCEPTION(KelvoError, bank.question(1));
+        QVERIFY(!bank.tests().error.isEmpty());
     }
 };
 

@@ -12,6 +12,7 @@
 #include "Glyphs.h"
 #include "GroupBarGroup.h"
 #include "GroupBarItem.h"
+#include "GroupBarItemView.h"
 #include "OptionCheckBox.h"
 #include "OptionRadioButton.h"
 #include "PageControl.h"
@@ -150,7 +151,7 @@ int main(int argc, char *argv[])
     installFontSubstitutions();
     TForm1 mainWindow(bankDir + QStringLiteral("/kelvo"));
     Form1 = &mainWindow;
-    TForm2 questionWindow(mainWindow.tblQuestions, mainWindow.qyrGetQuestions);
+    TForm2 questionWindow(mainWindow.bank());
     Form2 = &questionWindow;
     mainWindow.show();
 
@@ -171,7 +172,8 @@ int main(int argc, char *argv[])
                 QTimer::singleShot(50, &questionWindow, whenModal);
         };
         QTimer::singleShot(0, &questionWindow, whenModal);
-        QTest::mouseClick(items.first(), Qt::LeftButton);
+        GroupBarItemView *catalogue = mainWindow.RzGroup1->view();
+        QTest::mouseClick(catalogue->viewport(), Qt::LeftButton, {}, catalogue->itemRect(items.first()).center());
         if (questionWindow.isVisible())
             die(QStringLiteral("the question window is still open"));
         mainWindow.close();

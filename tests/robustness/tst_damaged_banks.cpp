@@ -392,7 +392,7 @@ void TstDamagedBanks::wholeProgram()
     {
         TForm1 form1(folder.filePath(QStringLiteral("kelvo")));
         Form1 = &form1;
-        TForm2 form2(form1.tblQuestions, form1.qyrGetQuestions);
+        TForm2 form2(form1.bank());
         Form2 = &form2;
         form1.show();
         settle();

@@ -1,5 +1,5 @@
 // A question found by its id reads exactly like the same row met on a walk through the
-// table: the lookup takes its own road to SQLite, the walk goes through Qt's driver.
+// table: the lookup and the walk run statements of their own.
 #include "BankDatabase.h"
 #include "BankSchema.h"
 #include "BankTable.h"
@@ -72,14 +72,17 @@ void TstLookupValues::locatedRowReadsLikeWalkedRow()
     BankTable located(database, BankSchema::questionsTable(), BankSchema::questionsColumns());
     walked.open();
     located.open();
-    QVERIFY(!walked.eof());
-    QVERIFY(located.locate(QStringLiteral("id"), 5));
+    const QVector<BankRow> rows = walked.rows();
+    QCOMPARE(rows.size(), 1);
+    const std::optional<BankRow> found = located.findRow(QStringLiteral("id"), 5);
+    QVERIFY(found);
 
     for (int position = 0; position < BankSchema::questionsColumns().size(); ++position) {
-        const BankField a = walked.field(position);
-        const BankField b = located.field(position);
+        const BankField a = rows.first().field(position);
+        const BankField b = found->field(position);
         QCOMPARE(b.isNull(), a.isNull());
         QCOMPARE(b.value().metaType(), a.value().metaType());
+        QCOMPARE(int(b.kind()), int(a.kind()));
         QCOMPARE(b.value(), a.value());
         QCOMPARE(readAsText(b), readAsText(a));
         QCOMPARE(readAsInteger(b), readAsInteger(a));

@@ -10,7 +10,7 @@ UiHarness::UiHarness(const FixtureBank &bank, bool writeBank)
     }
     m_form1 = std::make_unique<TForm1>(m_dir.path() + QStringLiteral("/kelvo"));
     Form1 = m_form1.get();
-    m_form2 = std::make_unique<TForm2>(m_form1->tblQuestions, m_form1->qyrGetQuestions);
+    m_form2 = std::make_unique<TForm2>(m_form1->bank());
     Form2 = m_form2.get();
 }
 

@@ -225,9 +225,16 @@ void TestAnswerSheet::reviewSheetIsReadOnly()
     b.Radio->setChecked(true);
     QVERIFY(a.Radio->isChecked());
     QVERIFY(!b.Radio->isChecked());
-    a.Spinner->setValue(9);
-    a.Spinner->stepBy(1);
+    // Whatever the learner does to the number box, its number stays.
+    QVERIFY(a.Spinner->isReadOnly());
+    a.Spinner->setFocus();
+    QTest::keyClick(a.Spinner, Qt::Key_Up);
+    QTest::keyClick(a.Spinner, Qt::Key_PageUp);
+    a.Spinner->selectAll();
+    QTest::keyClicks(a.Spinner, "9");
+    QTest::keyClick(a.Spinner, Qt::Key_Return);
     QCOMPARE(a.Spinner->value(), 5);
+    QCOMPARE(a.Spinner->text(), QStringLiteral("5"));
     QCOMPARE(f.attempt().stateAt(1), QStringLiteral("11;1-5;0"));
 }
 

@@ -6,6 +6,7 @@
 #include "CodeViewer.h"
 #include "GroupBarGroup.h"
 #include "GroupBarItem.h"
+#include "GroupBarItemView.h"
 #include "LinkLabel.h"
 #include "NumberBox.h"
 #include "OptionCheckBox.h"
@@ -187,8 +188,10 @@ void TestKeyboard::secondAttemptFromTheCatalogueDoesNotEndOnEnter()
     TForm2 *form = &ui.question();
     main.show();
     QVERIFY(QTest::qWaitForWindowActive(&main));
+    GroupBarItemView *catalogue = main.RzGroup1->view();
     GroupBarItem *item = main.RzGroup1->items().first();
-    item->setFocus();
+    catalogue->setCurrentItem(item);
+    catalogue->setFocus();
 
     const auto whileShown = [form](const std::function<void()> &keys) {
         QTimer::singleShot(0, form, [form, keys] {
@@ -203,9 +206,10 @@ void TestKeyboard::secondAttemptFromTheCatalogueDoesNotEndOnEnter()
 
     // A window manager gives the main window back the keyboard when the question window
     // closes; the offscreen platform needs asking.
-    const auto backToTheCatalogue = [&main, item] {
+    const auto backToTheCatalogue = [&main, catalogue, item] {
         main.activateWindow();
-        return QTest::qWaitForWindowActive(&main) && QApplication::focusWidget() == item;
+        return QTest::qWaitForWindowActive(&main) && QApplication::focusWidget() == catalogue
+               && catalogue->currentItem() == item;
     };
 
     bool firstRoundClosedByAltC = false;

@@ -6,14 +6,18 @@
 #include "GroupBar.h"
 #include "GroupBarGroup.h"
 #include "GroupBarItem.h"
+#include "GroupBarItemView.h"
 #include "LinkLabel.h"
 #include "NumberBox.h"
 #include "OptionRadioButton.h"
 #include "PageControl.h"
+#include "QuestionBank.h"
 #include "SizePanel.h"
 #include "TAnswer.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QScrollBar>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -86,6 +90,9 @@ private slots:
     void secondAttemptStartsFresh();
     void testWithoutQuestionsIsNotStarted();
     void keyboardCycle();
+    void focusedItemScrolledIntoView_data();
+    void focusedItemScrolledIntoView();
+    void catalogueItemsForScreenReaders();
     void questionWindowMadeOnceAfterFirstPaint();
     void clickBeforeTheLoopRunsStillStartsTheTest();
 };
@@ -162,12 +169,12 @@ void TestMainWindow::closingClosesTheBank()
     FixtureBank bank;
     bank.tests = {{1, QStringLiteral("A")}};
     UiHarness ui(bank);
-    QVERIFY(ui.main().ABSDatabase1.connected());
+    QVERIFY(ui.main().bank().isOpen());
     ui.main().show();
     ui.main().close();   // the title bar's close box takes the same path as Exit
-    QVERIFY(!ui.main().ABSDatabase1.connected());
-    QVERIFY(!ui.main().tblQuestions.active());
-    QVERIFY(!ui.main().tblTest.active());
+    QVERIFY(!ui.main().bank().isOpen());
+    QVERIFY(!ui.main().bank().tblQuestions.active());
+    QVERIFY(!ui.main().bank().tblTest.active());
 }
 
 void TestMainWindow::wholeAttemptFromCatalogueToClose()
@@ -196,7 +203,9 @@ void TestMainWindow::wholeAttemptFromCatalogueToClose()
         reviewed = true;
         QTest::mouseClick(f.RzBitBtn5, Qt::LeftButton);
     });
-    QTest::mouseClick(ui.main().RzGroup1->items().first(), Qt::LeftButton);
+    GroupBarItemView *catalogue = ui.main().RzGroup1->view();
+    QTest::mouseClick(catalogue->viewport(), Qt::LeftButton, {},
+                      catalogue->itemRect(ui.main().RzGroup1->items().first()).center());
     QVERIFY(reviewed);
     QVERIFY(!ui.question().isVisible());
     QVERIFY(!ui.question().CloseAllowed);
@@ -260,19 +269,27 @@ void TestMainWindow::keyboardCycle()
     QCOMPARE(items.size(), 3);
     f.show();
     QVERIFY(QTest::qWaitForWindowActive(&f));
-    const auto focused = [] { return QApplication::focusWidget(); };
+    GroupBarItemView *catalogue = f.RzGroup1->view();
+    // The focused control, or the focused item when the focus is in the catalogue.
+    const auto focused = [&]() -> const void * {
+        QWidget *widget = QApplication::focusWidget();
+        return widget == catalogue ? static_cast<const void *>(f.RzGroup1->currentItem()) : widget;
+    };
     const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(focused(), key, modifiers);
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+    const auto grabItem = [&](GroupBarItem *item) {
+        return catalogue->viewport()->grab(catalogue->itemRect(item)).toImage();
     };
 
     // Start-up: the first item has the focus, and shows it.
     QCOMPARE(focused(), items[0]);
-    const QImage withFocus = items[0]->grab().toImage();
+    const QImage withFocus = grabItem(items[0]);
 
     // The arrows move between the items and start nothing.
     press(Qt::Key_Down);
     QCOMPARE(focused(), items[1]);
-    QVERIFY(items[0]->grab().toImage() != withFocus);
+    QVERIFY(grabItem(items[0]) != withFocus);
     press(Qt::Key_Down);
     press(Qt::Key_Down);
     QCOMPARE(focused(), items[2]);
@@ -317,6 +334,103 @@ void TestMainWindow::keyboardCycle()
     runOnce();
     press(Qt::Key_Space);
     QCOMPARE(started, (QStringList{QStringLiteral("B"), QStringLiteral("C")}));
+    QVERIFY2(ui.errors.isEmpty(), qPrintable(ui.errors.join('\n')));
+}
+
+void TestMainWindow::focusedItemScrolledIntoView_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("expected");   // the item focused at the end; -1 for the last
+
+    QTest::newRow("End") << QList<int>{Qt::Key_End} << -1;
+    QTest::newRow("End, then Home") << QList<int>{Qt::Key_End, Qt::Key_Home} << 0;
+    QList<int> downs;
+    for (int i = 0; i < 13; ++i)
+        downs << Qt::Key_Down;
+    QTest::newRow("Down to the last") << downs << -1;
+    QTest::newRow("End, then Up twice") << QList<int>{Qt::Key_End, Qt::Key_Up, Qt::Key_Left} << 11;
+    QTest::newRow("End, Tab away and back")
+        << QList<int>{Qt::Key_End, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab} << -1;
+}
+
+// With more tests than fit, the catalogue scrolls to the item that has the focus, and
+// only up and down: its content is no wider than what it shows.
+void TestMainWindow::focusedItemScrolledIntoView()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(int, expected);
+    FixtureBank bank = oneTestBank({simpleQuestion(3)});
+    bank.tests.clear();
+    for (int id = 1; id <= 14; ++id)
+        bank.tests.append({id, id == 9 ? QStringLiteral("A test whose name is far wider than the catalogue itself, "
+                                                         "so that it has to be cut short")
+                                       : QStringLiteral("Test %1").arg(id)});
+    UiHarness ui(bank);
+    TForm1 &f = ui.main();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    GroupBarItemView *catalogue = f.RzGroup1->view();
+    QCOMPARE(QApplication::focusWidget(), catalogue);
+    QWidget *viewport = f.RzGroupBar1->viewport();
+    QVERIFY(f.RzGroupBar1->widget()->width() <= viewport->width());
+
+    for (int key : keys)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+
+    const QList<GroupBarItem *> items = f.RzGroup1->items();
+    GroupBarItem *target = items.at(expected < 0 ? items.size() - 1 : expected);
+    QCOMPARE(QApplication::focusWidget(), catalogue);
+    QCOMPARE(f.RzGroup1->currentItem(), target);
+    const QRect shown(catalogue->viewport()->mapTo(viewport, catalogue->itemRect(target).topLeft()),
+                      catalogue->itemRect(target).size());
+    QVERIFY2(viewport->rect().contains(shown),
+             qPrintable(QStringLiteral("item at %1,%2 %3x%4 outside the viewport %5x%6")
+                            .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())
+                            .arg(viewport->width()).arg(viewport->height())));
+    QCOMPARE(f.RzGroupBar1->horizontalScrollBar()->value(), 0);
+    QVERIFY(f.RzGroupBar1->widget()->width() <= viewport->width());
+    QVERIFY(!ui.question().isVisible());
+}
+
+// A screen reader meets the items as list items named by their captions, which start a
+// test; never as check boxes, also not the one last started.
+void TestMainWindow::catalogueItemsForScreenReaders()
+{
+    FixtureBank bank = oneTestBank({simpleQuestion(3)});
+    bank.tests = {{1, QStringLiteral("Generics")}, {2, QStringLiteral("Delegates")}};
+    bank.links = {{1, 3}, {2, 3}};
+    UiHarness ui(bank);
+    TForm1 &f = ui.main();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+
+    whenModal([](TForm2 &form) {
+        form.RzBitBtn1Click();
+        form.RzBitBtn5Click();
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);   // Delegates, now selected
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QCOMPARE(f.RzGroup1->selectedItem(), f.RzGroup1->items().at(1));
+
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(f.RzGroup1->view());
+    QVERIFY(list);
+    QCOMPARE(list->role(), QAccessible::List);
+    QCOMPARE(list->childCount(), 2);
+    const QStringList names = {QStringLiteral("Generics"), QStringLiteral("Delegates")};
+    for (int i = 0; i < list->childCount(); ++i) {
+        QAccessibleInterface *item = list->child(i);
+        QVERIFY(item);
+        QVERIFY2(item->role() == QAccessible::ListItem || item->role() == QAccessible::Button,
+                 qPrintable(QString::number(item->role())));
+        QCOMPARE(item->text(QAccessible::Name), names.at(i));
+        QVERIFY(item->text(QAccessible::Description).contains(QStringLiteral("Starts")));
+        QVERIFY(!item->state().checkable);
+        QVERIFY(!item->state().checked);
+        QCOMPARE(bool(item->state().focused), i == 1);
+        QCOMPARE(bool(item->state().selected), i == 1);
+    }
     QVERIFY2(ui.errors.isEmpty(), qPrintable(ui.errors.join('\n')));
 }
 

@@ -1,6 +1,7 @@
 #include "GroupBar.h"
 #include "GroupBarGroup.h"
 #include "GroupBarItem.h"
+#include "GroupBarItemView.h"
 
 #include <QtTest>
 
@@ -11,6 +12,7 @@ private slots:
     void itemsKeepOrderAndDuplicates();
     void clickPassesTheItem_data();
     void clickPassesTheItem();
+    void itemsCostNoWidgets();
 };
 
 void TestGroupBar::itemsKeepOrderAndDuplicates()
@@ -38,9 +40,11 @@ void TestGroupBar::itemsKeepOrderAndDuplicates()
     bar.show();
     QVERIFY(QTest::qWaitForWindowExposed(&bar));
     const QList<GroupBarItem *> items = group->items();
-    QVERIFY(items[0]->mapTo(&bar, QPoint()).y() < items[1]->mapTo(&bar, QPoint()).y());
-    QVERIFY(items[1]->mapTo(&bar, QPoint()).y() < items[2]->mapTo(&bar, QPoint()).y());
-    QVERIFY(items[0]->isVisible());
+    GroupBarItemView *view = group->view();
+    QVERIFY(view->itemRect(items[0]).bottom() < view->itemRect(items[1]).top());
+    QVERIFY(view->itemRect(items[1]).bottom() < view->itemRect(items[2]).top());
+    QVERIFY(view->isVisible());
+    QVERIFY(view->viewport()->rect().contains(view->itemRect(items[2])));
 }
 
 void TestGroupBar::clickPassesTheItem_data()
@@ -73,25 +77,58 @@ void TestGroupBar::clickPassesTheItem()
     // Another item was selected before: the click moves the selection.
     GroupBarItem *before = group->items()[(index + 1) % 3];
     before->click();
+    QCOMPARE(group->selectedItem(), before);
     senders.clear();
 
     GroupBarItem *target = group->items()[index];
+    GroupBarItemView *view = group->view();
     if (how == "mouse") {
-        QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->itemRect(target).center());
     } else {
-        target->setFocus();
-        QTest::keyClick(target, how == "space" ? Qt::Key_Space : Qt::Key_Return);
+        view->setFocus();
+        // The arrows move the focus to the target and click nothing on the way.
+        QTest::keyClick(view, Qt::Key_Home);
+        for (int i = 0; i < index; ++i)
+            QTest::keyClick(view, Qt::Key_Down);
+        QVERIFY(senders.isEmpty());
+        QCOMPARE(group->currentItem(), target);
+        QTest::keyClick(view, how == "space" ? Qt::Key_Space : Qt::Key_Return);
     }
 
     QCOMPARE(senders, QList<GroupBarItem *>{target});
     QCOMPARE(senders.first()->tag(), 100 + index);
-    QVERIFY(target->isChecked());
-    QVERIFY(!before->isChecked());
+    QCOMPARE(group->selectedItem(), target);
 
     // A second click on the selected item calls again and keeps it selected.
     target->click();
     QCOMPARE(senders.size(), 2);
-    QVERIFY(target->isChecked());
+    QCOMPARE(group->selectedItem(), target);
+}
+
+// What an item costs does not grow with the catalogue: a thousand items make no more
+// widgets than three, and the bar's content stays as wide as its viewport.
+void TestGroupBar::itemsCostNoWidgets()
+{
+    const auto widgetsFor = [](int items, int *contentWidth, int *viewportWidth) {
+        GroupBar bar;
+        GroupBarGroup *group = bar.addGroup(QStringLiteral("Available tests"));
+        for (int i = 0; i < items; ++i)
+            group->addItem(QStringLiteral("Test %1 with a caption long enough to be cut at the edge").arg(i));
+        bar.resize(318, 191);
+        bar.show();
+        if (!QTest::qWaitForWindowExposed(&bar))
+            return -1;
+        *contentWidth = bar.widget()->width();
+        *viewportWidth = bar.viewport()->width();
+        return int(bar.findChildren<QWidget *>().size());
+    };
+    int contentFew = 0, viewportFew = 0, contentMany = 0, viewportMany = 0;
+    const int few = widgetsFor(3, &contentFew, &viewportFew);
+    const int many = widgetsFor(1000, &contentMany, &viewportMany);
+    QVERIFY(few > 0);
+    QCOMPARE(many, few);
+    QVERIFY(contentFew <= viewportFew);
+    QVERIFY(contentMany <= viewportMany);
 }
 
 QTEST_MAIN(TestGroupBar)

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QStyleOptionSpinBox>
 #include <QtTest>
 
 class TestNumberBox : public QObject
@@ -10,11 +11,11 @@ class TestNumberBox : public QObject
 private slots:
     void valueStaysInRange_data();
     void valueStaysInRange();
-    void rangeMovedPastValueClampsEvenUnderVeto();
-    void vetoDropsChange_data();
-    void vetoDropsChange();
-    void allowedChangeAsksOnce_data();
-    void allowedChangeAsksOnce();
+    void rangeMovedPastValueClampsEvenReadOnly();
+    void readOnlyRefusesTheUser_data();
+    void readOnlyRefusesTheUser();
+    void editableChangesOnce_data();
+    void editableChangesOnce();
     void tagAndColour();
 };
 
@@ -46,24 +47,37 @@ void TestNumberBox::valueStaysInRange()
     QCOMPARE(box.text(), QString::number(shown));
 }
 
-void TestNumberBox::rangeMovedPastValueClampsEvenUnderVeto()
+void TestNumberBox::rangeMovedPastValueClampsEvenReadOnly()
 {
     NumberBox box;
     box.setRange(1, 100);
     box.setValue(50);
-    box.onChanging = [](int, bool &allow) { allow = false; };
+    box.setReadOnly(true);
 
     box.setMaximum(10);
     QCOMPARE(box.value(), 10);
     box.setMinimum(20);   // the range is now 20..20
     QCOMPARE(box.value(), 20);
     box.setMaximum(999);
-    // ...and from here on the veto holds again.
-    box.setValue(30);
+    // ...and the user still cannot change it.
+    box.show();
+    box.setFocus();
+    QTest::keyClick(&box, Qt::Key_Up);
     QCOMPARE(box.value(), 20);
 }
 
-void TestNumberBox::vetoDropsChange_data()
+// What a user can do to a number box: nothing, once it is read-only.
+void TestNumberBox::readOnlyRefusesTheUser_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::newRow("key up") << "key up";
+    QTest::newRow("page down") << "page down";
+    QTest::newRow("wheel") << "wheel";
+    QTest::newRow("typing") << "typing";
+    QTest::newRow("click on the up arrow") << "click up";
+}
+
+void TestNumberBox::editableChangesOnce_data()
 {
     QTest::addColumn<QString>("route");
     QTest::addColumn<int>("asked");
@@ -96,42 +110,39 @@ static void drive(NumberBox &box, const QString &route)
         QTest::keyClicks(&box, "7");
     } else if (route == "through QSpinBox") {
         static_cast<QSpinBox &>(box).setValue(9);
+    } else if (route == "click up") {
+        QStyleOptionSpinBox option;
+        option.initFrom(&box);
+        option.subControls = QStyle::SC_SpinBoxUp;
+        const QRect up = box.style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, &box);
+        QTest::mouseClick(&box, Qt::LeftButton, {}, up.center());
     }
 }
 
-void TestNumberBox::vetoDropsChange()
+void TestNumberBox::readOnlyRefusesTheUser()
 {
     QFETCH(QString, route);
-    QFETCH(int, asked);
 
     NumberBox box;
     box.setRange(1, 999);
     box.setValue(5);
+    box.setReadOnly(true);
     box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
     box.setFocus();
-    QList<int> requests;
-    box.onChanging = [&](int newValue, bool &allow) {
-        requests << newValue;
-        allow = false;
-    };
     QSignalSpy changed(&box, &QSpinBox::valueChanged);
 
     drive(box, route);
 
-    QCOMPARE(requests, QList<int>{asked});
     QCOMPARE(box.value(), 5);
     QCOMPARE(box.text(), QStringLiteral("5"));
-    // Changes the box sees coming are dropped silently; the others are undone right after.
-    if (route != "typing" && route != "through QSpinBox")
-        QCOMPARE(changed.count(), 0);
+    QCOMPARE(changed.count(), 0);
+    // The program still sets it (a restored answer, shown in review).
+    box.setValue(8);
+    QCOMPARE(box.value(), 8);
 }
 
-void TestNumberBox::allowedChangeAsksOnce_data()
-{
-    vetoDropsChange_data();
-}
-
-void TestNumberBox::allowedChangeAsksOnce()
+void TestNumberBox::editableChangesOnce()
 {
     QFETCH(QString, route);
     QFETCH(int, asked);
@@ -141,16 +152,10 @@ void TestNumberBox::allowedChangeAsksOnce()
     box.setValue(5);
     box.show();
     box.setFocus();
-    QList<int> requests;
-    box.onChanging = [&](int newValue, bool &allow) {
-        requests << newValue;
-        QVERIFY(allow);   // the box offers the change; the handler decides
-    };
     QSignalSpy changed(&box, &QSpinBox::valueChanged);
 
     drive(box, route);
 
-    QCOMPARE(requests, QList<int>{asked});
     QCOMPARE(box.value(), asked);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.first().first().toInt(), asked);

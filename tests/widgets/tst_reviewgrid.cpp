@@ -29,6 +29,7 @@ private slots:
     void doubleClickRows_data();
     void doubleClickRows();
     void enterActsLikeDoubleClick();
+    void numbersFindTheirRowsAfterASort();
 };
 
 namespace {
@@ -341,26 +342,27 @@ void TestReviewGrid::column1Stretches()
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
     auto others = [&] { return grid.columnWidth(0) + grid.columnWidth(2) + grid.columnWidth(3); };
     QCOMPARE(others(), 76 + 113 + 198);
-    QCOMPARE(grid.columnWidth(1), grid.viewport()->width() - others() - 1);
+    QCOMPARE(grid.columnWidth(1), grid.viewport()->width() - others());
 
     grid.resize(1200, 300);
-    QCOMPARE(grid.columnWidth(1), grid.viewport()->width() - others() - 1);
+    QCOMPARE(grid.columnWidth(1), grid.viewport()->width() - others());
 
     grid.setColumnWidth(3, 250);
-    QCOMPARE(grid.columnWidth(1), grid.viewport()->width() - others() - 1);
+    QCOMPARE(grid.columnWidth(1), grid.viewport()->width() - others());
 
     // Many rows bring the vertical scroll bar: column 1 gives way to it.
     const int before = grid.columnWidth(1);
     fill(grid, Rows(40, QStringLiteral("1|A|0|Single Choice")));
     QTRY_VERIFY(grid.verticalScrollBar()->isVisible());
-    QCOMPARE(grid.columnWidth(1), grid.viewport()->width() - others() - 1);
+    QCOMPARE(grid.columnWidth(1), grid.viewport()->width() - others());
     QVERIFY(grid.columnWidth(1) < before);
     QVERIFY(!grid.horizontalScrollBar()->isVisible());
 
-    // No room left: column 1 keeps its width.
-    const int kept = grid.columnWidth(1);
+    // No room left: the other columns keep their widths, and the grid scrolls sideways.
     grid.resize(300, 300);
-    QCOMPARE(grid.columnWidth(1), kept);
+    QCOMPARE(others(), 76 + 113 + 250);
+    QVERIFY(grid.columnWidth(1) >= grid.horizontalHeader()->minimumSectionSize());
+    QTRY_VERIFY(grid.horizontalScrollBar()->isVisible());
 }
 
 void TestReviewGrid::doubleClickRows_data()
@@ -432,6 +434,38 @@ void TestReviewGrid::enterActsLikeDoubleClick()
     QTest::keyClick(&grid, Qt::Key_Up);
     QTest::keyClick(&grid, Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(clicked, (QList<QPair<int, int>>{qMakePair(2, 0), qMakePair(1, 0)}));
+}
+
+// A row is found by the number it holds, whatever order a sort left the rows in; the
+// number shows as its digits and sorts as a number.
+void TestReviewGrid::numbersFindTheirRowsAfterASort()
+{
+    ReviewGrid grid;
+    const QStringList titles = {"B", "D", "A", "C", "E", "F", "G", "H", "I", "J", "K"};
+    grid.setGridRowCount(int(titles.size()) + 1);
+    for (int i = 1; i <= titles.size(); ++i) {
+        grid.setCellNumber(i, 0, i);
+        grid.setCellText(i, 1, titles.at(i - 1));
+    }
+    QCOMPARE(grid.cellText(11, 0), QStringLiteral("11"));
+    QVERIFY(!grid.cellNumber(1, 1));   // text is no number
+    grid.setGridRowCount(13);
+    QVERIFY(!grid.cellNumber(12, 0));  // nor is an empty cell
+    grid.setGridRowCount(12);
+    QVERIFY_THROWS_EXCEPTION(KelvoError, grid.cellNumber(0, 0));
+
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    clickHeading(grid, 1);   // column 1 was sorted ascending to begin with: now descending
+    QCOMPARE(grid.cellText(1, 1), QStringLiteral("K"));
+    for (int row = 1; row < grid.gridRowCount(); ++row) {
+        const std::optional<int> number = grid.cellNumber(row, 0);
+        QVERIFY(number);
+        QCOMPARE(grid.cellText(row, 1), titles.at(*number - 1));
+    }
+    clickHeading(grid, 0);   // as numbers: 1, 2, ..., 10, 11, not 1, 10, 11, 2
+    for (int row = 1; row < grid.gridRowCount(); ++row)
+        QCOMPARE(grid.cellNumber(row, 0), std::optional<int>(row));
 }
 
 QTEST_MAIN(TestReviewGrid)

@@ -1,10 +1,10 @@
 #include "BankReader.h"
 
+#include "BankDatabase.h"
 #include "BankSchema.h"
+#include "BankTable.h"
 #include "KelvoError.h"
-#include "SqliteConnection.h"
 #include "SqliteError.h"
-#include "SqliteStatement.h"
 
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -20,74 +20,62 @@ Finding problem(const QString &subject, const QString &message)
     return f;
 }
 
-QString columnList(const QStringList &columns)
+// A real as SQLite writes it out as text: 15 significant digits, and ".0" on a whole number.
+QString sqliteRealText(double value)
 {
-    QStringList quoted;
-    for (const QString &c : columns)
-        quoted << QLatin1Char('"') + c + QLatin1Char('"');
-    return quoted.join(QStringLiteral(", "));
+    QString text = QString::number(value, 'g', 15);
+    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')) && !text.contains(QLatin1String("inf"))
+        && !text.contains(QLatin1String("nan")))
+        text += QStringLiteral(".0");
+    return text;
 }
 
+// Turns the bank layer's cells into the tool's: text stays as stored, so that text that
+// is not valid UTF-8 is found instead of mended.
 class RowDecoder
 {
 public:
-    RowDecoder(bool utf8, std::vector<Finding> &problems) : m_utf8(utf8), m_problems(problems) {}
+    explicit RowDecoder(std::vector<Finding> &problems) : m_problems(problems) {}
 
-    QVariant integerCell(const SqliteStatement &q, int column) const
+    QVariant integerCell(const BankField &cell) const
     {
-        switch (q.columnType(column)) {
-        case SqliteStatement::Null:
+        switch (cell.kind()) {
+        case BankField::Kind::Null:
             return QVariant();
-        case SqliteStatement::Integer:
-            return QVariant(qlonglong(q.columnInt64(column)));
-        case SqliteStatement::Float:
-            return QVariant(q.columnDouble(column));
+        case BankField::Kind::Integer:
+            return QVariant(qlonglong(cell.value().toLongLong()));
+        case BankField::Kind::Real:
+            return QVariant(cell.value().toDouble());
         default:
-            return QVariant(QString::fromUtf8(q.columnBytes(column)));   // text or blob: reported by the checks
+            return QVariant(cell.asString());   // text or blob: reported by the checks
         }
     }
 
-    // Text as its stored bytes when the file is UTF-8, so that text that is not valid UTF-8
-    // is found instead of mended.
-    QVariant textCell(const SqliteStatement &q, int column, const QString &subject, const QString &name) const
+    QVariant textCell(const BankField &cell, const QString &subject, const QString &name) const
     {
-        switch (q.columnType(column)) {
-        case SqliteStatement::Null:
+        switch (cell.kind()) {
+        case BankField::Kind::Null:
             return QVariant();
-        case SqliteStatement::Blob:
+        case BankField::Kind::Blob:
             m_problems.push_back(problem(subject, QStringLiteral("%1 holds binary data, not text").arg(name)));
-            return QVariant(QString::fromUtf8(q.columnBytes(column)));
-        case SqliteStatement::Text:
+            return QVariant(cell.asString());
+        case BankField::Kind::Real:
+            return QVariant(sqliteRealText(cell.value().toDouble()));
+        case BankField::Kind::Text:
             break;
         default:
-            return QVariant(q.columnText(column));
+            return QVariant(cell.asString());
         }
-        if (!m_utf8)
-            return QVariant(q.columnText(column));
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString text = decoder.decode(q.columnBytes(column));
+        QString text = decoder.decode(cell.value().toByteArray());
         if (decoder.hasError())
             m_problems.push_back(problem(subject, QStringLiteral("%1 is not valid UTF-8 text").arg(name)));
         return QVariant(text);
     }
 
 private:
-    bool m_utf8;
     std::vector<Finding> &m_problems;
 };
-
-// Runs `sql` and hands every row to `row`. A failure names the file and the table.
-template <typename RowFunction>
-void readRows(SqliteConnection &db, const QString &sql, const QString &path, const QString &table, RowFunction row)
-{
-    try {
-        SqliteStatement q(db, sql);
-        while (q.step())
-            row(q);
-    } catch (const SqliteError &error) {
-        throw KelvoError(QStringLiteral("%1: reading table %2 failed: %3").arg(path, table, error.message()));
-    }
-}
 
 QString rowSubject(const QString &kind, const QVariant &id, int row)
 {
@@ -97,14 +85,18 @@ QString rowSubject(const QString &kind, const QVariant &id, int row)
 }
 
 // Compares each table's columns with the program's; true when every table and column is there.
-bool checkSchema(SqliteConnection &db, const QString &path, std::vector<Finding> &problems)
+bool checkSchema(BankDatabase &database, std::vector<Finding> &problems)
 {
     bool complete = true;
     for (const BankSchema::TableColumns &expected : BankSchema::tables()) {
         const QString subject = QStringLiteral("table %1").arg(expected.table);
         QStringList actual;
-        readRows(db, QStringLiteral("PRAGMA table_info(\"%1\")").arg(expected.table), path, expected.table,
-                 [&](const SqliteStatement &q) { actual << q.columnText(1); });
+        try {
+            actual = BankTable::storedColumns(database.connection(), expected.table);
+        } catch (const SqliteError &error) {
+            throw KelvoError(QStringLiteral("Cannot read the table '%1' of the question bank '%2': %3")
+                                 .arg(expected.table, database.fileName(), error.message()));
+        }
         if (actual.isEmpty()) {
             problems.push_back(problem(subject, QStringLiteral("is missing")));
             complete = false;
@@ -132,6 +124,16 @@ bool checkSchema(SqliteConnection &db, const QString &path, std::vector<Finding>
     return complete;
 }
 
+// Every row of one of the program's tables, through the program's own reader.
+template <typename RowFunction>
+void readTable(BankDatabase &database, const QString &table, const QStringList &columns, RowFunction row)
+{
+    BankTable reader(database, table, columns);
+    reader.setTextAsBytes(true);
+    reader.open();
+    reader.forEachRow(row);
+}
+
 } // namespace
 
 BankReadResult readBankFile(const QString &path)
@@ -143,52 +145,40 @@ BankReadResult readBankFile(const QString &path)
         throw KelvoError(QStringLiteral("%1: not a file").arg(path));
 
     BankReadResult result;
-    SqliteConnection db;
-    bool utf8 = false;
-    try {
-        db.open(path, SqliteConnection::Access::ReadOnly);
-        // The first statement is where SQLite finds out that a file is no database.
-        SqliteStatement encoding(db, QStringLiteral("PRAGMA encoding"));
-        utf8 = encoding.step() && encoding.columnText(0) == QLatin1String("UTF-8");
-    } catch (const SqliteError &error) {
-        throw KelvoError(QStringLiteral("%1: cannot open the bank: %2").arg(path, error.message()));
-    }
+    // The program's own way in: read-only, never creating or changing a file.
+    BankDatabase database;
+    database.setFileName(path);
+    database.open();
 
-    if (!checkSchema(db, path, result.problems))
+    if (!checkSchema(database, result.problems))
         return result;
 
-    const RowDecoder decoder(utf8, result.problems);
-    const auto select = [](const QString &table, const QStringList &columns) {
-        return QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(columnList(columns), table);
-    };
-    readRows(db, select(BankSchema::testTable(), BankSchema::testColumns()), path, BankSchema::testTable(),
-             [&](const SqliteStatement &q) {
-                 TestRow row;
-                 row.id = decoder.integerCell(q, TestColumn::Id);
-                 const QString subject = rowSubject(QStringLiteral("test"), row.id, int(result.content.tests.size()));
-                 row.name = decoder.textCell(q, TestColumn::Name, subject, QStringLiteral("name"));
-                 result.content.tests.push_back(row);
-             });
-    readRows(db, select(BankSchema::questionsTable(), BankSchema::questionsColumns()), path,
-             BankSchema::questionsTable(), [&](const SqliteStatement &q) {
-                 QuestionRow row;
-                 row.id = decoder.integerCell(q, QuestionColumn::Id);
-                 const QString s = rowSubject(QStringLiteral("question"), row.id, int(result.content.questions.size()));
-                 row.code = decoder.textCell(q, QuestionColumn::Question, s, QStringLiteral("question"));
-                 row.qType = decoder.integerCell(q, QuestionColumn::QType);
-                 row.answers = decoder.textCell(q, QuestionColumn::Answers, s, QStringLiteral("answers"));
-                 row.notes = decoder.textCell(q, QuestionColumn::Notes, s, QStringLiteral("notes"));
-                 row.title = decoder.textCell(q, QuestionColumn::Title, s, QStringLiteral("title"));
-                 row.text = decoder.textCell(q, QuestionColumn::TextQuestion, s, QStringLiteral("textQuestion"));
-                 result.content.questions.push_back(row);
-             });
-    readRows(db, select(BankSchema::linkTable(), BankSchema::linkColumns()), path, BankSchema::linkTable(),
-             [&](const SqliteStatement &q) {
-                 LinkRow row;
-                 row.testId = decoder.integerCell(q, LinkColumn::TestId);
-                 row.questionId = decoder.integerCell(q, LinkColumn::QuestionId);
-                 result.content.links.push_back(row);
-             });
+    const RowDecoder decoder(result.problems);
+    readTable(database, BankSchema::testTable(), BankSchema::testColumns(), [&](const BankRow &cells) {
+        TestRow row;
+        row.id = decoder.integerCell(cells.field(TestColumn::Id));
+        const QString subject = rowSubject(QStringLiteral("test"), row.id, int(result.content.tests.size()));
+        row.name = decoder.textCell(cells.field(TestColumn::Name), subject, QStringLiteral("name"));
+        result.content.tests.push_back(row);
+    });
+    readTable(database, BankSchema::questionsTable(), BankSchema::questionsColumns(), [&](const BankRow &cells) {
+        QuestionRow row;
+        row.id = decoder.integerCell(cells.field(QuestionColumn::Id));
+        const QString s = rowSubject(QStringLiteral("question"), row.id, int(result.content.questions.size()));
+        row.code = decoder.textCell(cells.field(QuestionColumn::Question), s, QStringLiteral("question"));
+        row.qType = decoder.integerCell(cells.field(QuestionColumn::QType));
+        row.answers = decoder.textCell(cells.field(QuestionColumn::Answers), s, QStringLiteral("answers"));
+        row.notes = decoder.textCell(cells.field(QuestionColumn::Notes), s, QStringLiteral("notes"));
+        row.title = decoder.textCell(cells.field(QuestionColumn::Title), s, QStringLiteral("title"));
+        row.text = decoder.textCell(cells.field(QuestionColumn::TextQuestion), s, QStringLiteral("textQuestion"));
+        result.content.questions.push_back(row);
+    });
+    readTable(database, BankSchema::linkTable(), BankSchema::linkColumns(), [&](const BankRow &cells) {
+        LinkRow row;
+        row.testId = decoder.integerCell(cells.field(LinkColumn::TestId));
+        row.questionId = decoder.integerCell(cells.field(LinkColumn::QuestionId));
+        result.content.links.push_back(row);
+    });
     result.rowsRead = true;
     return result;
 }

@@ -14,7 +14,7 @@ int main(int argc, char *argv[])
     // A reader that closes the pipe early makes a write fail with EPIPE, reported with
     // exit status 2, instead of ending the tool silently.
     std::signal(SIGPIPE, SIG_IGN);
-    QCoreApplication app(argc, argv);   // the SQL driver plugins need an application object
+    QCoreApplication app(argc, argv);   // for its arguments, and for Qt's file and text services
     QStringList arguments = app.arguments().mid(1);
 
     if (arguments.isEmpty()) {
