@@ -367,7 +367,8 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
     if (c.compiles) {
         QString allCode = c.code + u'\n' + c.mainStatements;
         for (const OptionCheck &ch : checks)
-            allCode += u'\n' + ch.append + u'\n' + ch.text + u'\n' + ch.value;
+            if (ch.kind != OptionCheck::Kind::Net20)
+                allCode += u'\n' + ch.append + u'\n' + ch.text + u'\n' + ch.value;
         for (const Net20Api::Use &use : Net20Api::laterNamesUsed(allCode)) {
             SourceMark at;   // the use in the code; one elsewhere goes to the block
             if (use.position < c.code.size() && c.codeMark.isValid()) {
@@ -674,7 +675,24 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
         switch (ch.kind) {
         case OptionCheck::Kind::None:
             break;
+        case OptionCheck::Kind::Net20: {
+            o.observation = QStringLiteral("'.NET Framework 2.0 has what %1 uses'").arg(ch.text);
+            const QList<Net20Api::Use> later = Net20Api::laterNamesUsed(ch.text);
+            o.truth = later.isEmpty();
+            o.fact = later.isEmpty() ? QStringLiteral("no later name in it") : QStringLiteral("it uses %1").arg(later.first().name);
+            break;
+        }
         case OptionCheck::Kind::Compiles:
+            if (ch.line > 0) {
+                o.observation = QStringLiteral("'line %1 of the code compiles'").arg(ch.line);
+                bool onLine = false;
+                for (int e = 0; e < b.errors.size(); ++e)
+                    onLine = onLine || b.errorLines.at(e) == ch.line;
+                o.truth = !onLine;
+                o.fact = b.compiled ? QStringLiteral("it compiles") : QStringLiteral("the compiler reported %1").arg(errorList(b));
+                break;
+            }
+            Q_FALLTHROUGH();
         case OptionCheck::Kind::Fails:
             o.observation = ch.kind == OptionCheck::Kind::Compiles ? QStringLiteral("'the code compiles'")
                                                                    : QStringLiteral("'the code does not compile'");

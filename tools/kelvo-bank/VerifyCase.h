@@ -18,10 +18,11 @@ struct OptionCheck
         Contains,   // the output holds `text`
         Throws,     // the program ends with the exception `text`, uncaught
         Runs,       // the program compiles, runs and ends normally
-        Compiles,   // the code compiles
+        Compiles,   // the code compiles (with `line`: that line of it has no error)
         Fails,      // the code does not compile (any error)
         Error,      // the code fails with error `text` on the shown lines (on `line`, when set)
-        Is          // the C# boolean expression `text` is true after the shown code has run
+        Is,         // the C# boolean expression `text` is true after the shown code has run
+        Net20       // the code `text` uses only what .NET Framework 2.0 has
     };
     Kind kind = Kind::None;
     QString text;

@@ -27,7 +27,8 @@ const QStringList kVerifyKeys = {QStringLiteral("wrap"),   QStringLiteral("main"
 
 const QStringList kOptionKeys = {QStringLiteral("prints"),  QStringLiteral("contains"), QStringLiteral("throws"),
                                  QStringLiteral("compiles"), QStringLiteral("runs"), QStringLiteral("error"),   QStringLiteral("line"),
-                                 QStringLiteral("is"),      QStringLiteral("value"),    QStringLiteral("append")};
+                                 QStringLiteral("is"),      QStringLiteral("value"),    QStringLiteral("append"),
+                                 QStringLiteral("net20")};
 
 } // namespace
 
@@ -261,6 +262,8 @@ void VerifySource::readOptions(const YAML::Node &list, VerifyCase &c)
                         error(value, subject, QStringLiteral("%1: contains needs a text").arg(where));
                 } else if (key == QLatin1String("throws")) {
                     check.kind = OptionCheck::Kind::Throws;
+                } else if (key == QLatin1String("net20")) {
+                    check.kind = OptionCheck::Kind::Net20;
                 } else if (key == QLatin1String("is")) {
                     check.kind = OptionCheck::Kind::Is;
                 } else if (key == QLatin1String("error")) {
@@ -286,9 +289,9 @@ void VerifySource::readOptions(const YAML::Node &list, VerifyCase &c)
         }
         if (observations > 1)
             error(entry, subject, QStringLiteral("%1: one observation per option (one of prints, contains, throws, "
-                                                 "runs, compiles, error, is)").arg(where));
-        if (check.line > 0 && check.kind != OptionCheck::Kind::Error)
-            error(entry, subject, QStringLiteral("%1: 'line' goes with 'error'").arg(where));
+                                                 "runs, compiles, error, is, net20)").arg(where));
+        if (check.line > 0 && check.kind != OptionCheck::Kind::Error && check.kind != OptionCheck::Kind::Compiles)
+            error(entry, subject, QStringLiteral("%1: 'line' goes with 'error' or 'compiles: true'").arg(where));
         checks << check;
     }
     c.optionChecks = checks;
