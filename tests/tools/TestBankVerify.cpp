@@ -110,7 +110,7 @@ void TestBankVerify::rules_data()
       {QStringLiteral("verify.yaml:303:5: error: question \"an expression that does not compile\": the verify block proves none of the question's 1 mark(s): tie the options to what the code does (options:, or prints: with options that quote the output)"),
        QStringLiteral("verify.yaml:306:11: error: question \"an expression that does not compile\": option 1: the expression x == \"one\" does not compile: CS0019: Operator `==' cannot be applied to operands of type `int' and `string'")});
     q("output that depends on the culture",
-      {QStringLiteral("verify.yaml:315:5: error: question \"output that depends on the culture\": the output depends on the culture: under de_DE the program printed \"1,5\\n\" instead of \"1.5\\n\"")});
+      {QStringLiteral("verify.yaml:315:5: error: question \"output that depends on the culture\": the output depends on the culture (or on chance): under de_DE the program printed \"1,5\\n\" instead of \"1.5\\n\"")});
     q("a number printed as the whole output", {});
     q("one option of several code variants", {});
     q("a right mark proved only by a failing compile",

@@ -644,7 +644,7 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
                 codeAsSaid = false;
             }
             if (base.secondRan && base.secondOut != base.out)
-                reportHere(QStringLiteral("the output depends on the culture: under %1 the program printed %2 instead of %3")
+                reportHere(QStringLiteral("the output depends on the culture (or on chance): under %1 the program printed %2 instead of %3")
                                .arg(kSecondLang.section(u'.', 0, 0), shortQuote(base.secondOut), shortQuote(base.out)));
         }
     }
