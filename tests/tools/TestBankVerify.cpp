@@ -28,6 +28,7 @@ private slots:
     void buildSkipsVerifyBlocks();
     void withoutCompiler();
     void strictAndMutants();
+    void sourceChecks();
     void sandbox();
     void stopSignal();
     void unreadableSource();
@@ -89,7 +90,7 @@ void TestBankVerify::rules_data()
     q("throws", {});
     q("members run by main", {});
     q("unknown key",
-      {QStringLiteral("verify.yaml:175:7: error: question \"unknown key\": unknown key 'output' in verify (expected wrap, main, compiles, error, prints, throws, right, options, csharp2)")});
+      {QStringLiteral("verify.yaml:175:7: error: question \"unknown key\": unknown key 'output' in verify (expected wrap, main, compiles, error, prints, throws, right, options)")});
     q("no verify block", {});
     q("later names only in comments, strings and own types", {});
     q("fails with the named error and on another line",
@@ -228,6 +229,33 @@ void TestBankVerify::strictAndMutants()
     QCOMPARE(mutants.out, QStringLiteral("half.yaml:9:5: error: question \"half\": a mutant passes: a mark added to option 2\n"));
     QVERIFY2(mutants.err.contains(QStringLiteral("half.yaml: 6 mutant(s), 1 surviving")), qPrintable(mutants.err));
     QCOMPARE(mutants.exitCode, 1);
+}
+
+void TestBankVerify::sourceChecks()
+{
+    // The source goes through build's checks: a misspelt key or an empty source is an
+    // error, not "0 questions"; a key given twice in a verify block is one too.
+    QTemporaryDir dir;
+    QVERIFY(writeTextFile(dir.filePath(QStringLiteral("typo.yaml")), QStringLiteral(
+        "questoins:\n  - title: a\n"
+        "tests:\n  - name: T\n    questions: []\n")));
+    const ToolRun typo = ToolRun::run({QStringLiteral("verify"), QStringLiteral("typo.yaml")}, dir.path());
+    QVERIFY2(typo.out.startsWith(QStringLiteral("typo.yaml:1:1: error: unknown key 'questoins'")), qPrintable(typo.out));
+    QCOMPARE(typo.exitCode, 1);
+
+    QVERIFY(writeTextFile(dir.filePath(QStringLiteral("empty.yaml")), QString()));
+    const ToolRun empty = ToolRun::run({QStringLiteral("verify"), QStringLiteral("empty.yaml")}, dir.path());
+    QVERIFY2(empty.out.contains(QStringLiteral("the source is empty")), qPrintable(empty.out + empty.err));
+    QCOMPARE(empty.exitCode, 1);
+
+    QVERIFY(writeTextFile(dir.filePath(QStringLiteral("twice.yaml")), QStringLiteral(
+        "questions:\n  - title: twice\n    type: single\n    code: \"Console.Write(1);\"\n"
+        "    answers: \"# 1<%RA%>\"\n    verify:\n      wrap: main\n      prints: \"1\"\n      prints: \"2\"\n"
+        "tests:\n  - name: T\n    questions: [1]\n")));
+    const ToolRun twice = ToolRun::run({QStringLiteral("verify"), QStringLiteral("twice.yaml")}, dir.path());
+    QVERIFY2(twice.out.contains(QStringLiteral("twice.yaml:9:7: error: question \"twice\": verify: the key 'prints' is given twice")),
+             qPrintable(twice.out + twice.err));
+    QCOMPARE(twice.exitCode, 1);
 }
 
 void TestBankVerify::sandbox()

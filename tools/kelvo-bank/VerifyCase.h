@@ -51,7 +51,6 @@ struct VerifyCase
     std::optional<QString> throws;    // the exception type that ends the program
     std::optional<QList<int>> right;  // the options the author names right (must equal the marks)
     std::optional<QList<OptionCheck>> optionChecks;   // `options:`, one per option in order
-    QString csharp2;                  // `csharp2:` how the C# 2.0 answer of a later-rule construct was established
 
     // What a finding about the question is about: `question "TITLE"`.
     static QString subjectFor(const QString &title)

@@ -23,7 +23,7 @@ QString text(const YAML::Node &node)
 
 const QStringList kVerifyKeys = {QStringLiteral("wrap"),   QStringLiteral("main"),   QStringLiteral("compiles"),
                                  QStringLiteral("error"),  QStringLiteral("prints"), QStringLiteral("throws"),
-                                 QStringLiteral("right"),  QStringLiteral("options"), QStringLiteral("csharp2")};
+                                 QStringLiteral("right"),  QStringLiteral("options")};
 
 const QStringList kOptionKeys = {QStringLiteral("prints"),  QStringLiteral("contains"), QStringLiteral("throws"),
                                  QStringLiteral("compiles"), QStringLiteral("runs"), QStringLiteral("error"),   QStringLiteral("line"),
@@ -34,8 +34,9 @@ const QStringList kOptionKeys = {QStringLiteral("prints"),  QStringLiteral("cont
 
 VerifySource::Result VerifySource::loadFile(const QString &path)
 {
-    // The loader's checks for a readable UTF-8 YAML file, with its messages.
-    SourceLoader::loadFile(path);
+    // The source is read through the same checks as build and check: their errors come
+    // first among the findings (in source order with the rest).
+    const SourceLoader::Result loaded = SourceLoader::loadFile(path);
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -43,6 +44,7 @@ VerifySource::Result VerifySource::loadFile(const QString &path)
     const QByteArray bytes = file.readAll();
 
     VerifySource reader;
+    reader.m_result.errors = loaded.errors;
     reader.m_lines = QString::fromUtf8(bytes).split(u'\n');
     const YAML::Node root = YAML::Load(bytes.toStdString());
     if (!root.IsMap())
@@ -124,9 +126,15 @@ void VerifySource::readVerify(const YAML::Node &verify, VerifyCase &c)
         error(verify, subject, QStringLiteral("'verify' needs code to compile, and the question has none"));
         return;
     }
+    QStringList seen;
     for (auto it = verify.begin(); it != verify.end(); ++it) {
         const QString key = text(it->first);
         const YAML::Node value = it->second;
+        if (seen.contains(key)) {
+            error(it->first, subject, QStringLiteral("verify: the key '%1' is given twice").arg(key));
+            continue;
+        }
+        seen << key;
         if (!kVerifyKeys.contains(key)) {
             error(it->first, subject, QStringLiteral("unknown key '%1' in verify (expected %2)")
                                           .arg(key, kVerifyKeys.join(QStringLiteral(", "))));
@@ -157,8 +165,7 @@ void VerifySource::readVerify(const YAML::Node &verify, VerifyCase &c)
             c.prints = text(value);
         } else if (key == QLatin1String("throws")) {
             c.throws = text(value);
-        } else if (key == QLatin1String("csharp2")) {
-            c.csharp2 = text(value);
+
         } else {
             QList<int> options;
             bool ok = value.IsSequence();
