@@ -34,7 +34,8 @@ namespace {
 enum class CommandOption : unsigned {
     Output = 0x1, Format = 0x2, Strict = 0x4, Jobs = 0x8,
     Name = 0x10, System = 0x20, Program = 0x40,
-    NoInput = 0x80   // takes no positional argument at all
+    NoInput = 0x80,   // takes no positional argument at all
+    Mutants = 0x100
 };
 Q_DECLARE_FLAGS(CommandOptions, CommandOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(CommandOptions)
@@ -129,19 +130,23 @@ const CommandSpec kExport{
     "gift or moodle-xml (required)."};
 
 const CommandSpec kVerify{
-    "verify", "SOURCE.yaml [--jobs N]", "SOURCE.yaml", "The YAML source whose verify blocks to prove.",
+    "verify", "SOURCE.yaml [--jobs N] [--strict] [--mutants]", "SOURCE.yaml", "The YAML source whose verify blocks to prove.",
     "Proves each question's verify: block with the C# 2.0 compiler (Debian's\n"
-    "mono-mcs, run as mcs -langversion:ISO-2) and, where the block says what the\n"
-    "program prints or throws, by running it with mono under a time limit of\n"
-    "5 seconds. Reports, one line each on stdout, code that does not compile as\n"
-    "the block says, C# features after 2.0, types and namespaces that .NET 2.0 does\n"
-    "not have, output other than the expected one, and options whose <%RA%> marks\n"
-    "differ from the right options the block names. Each question is compiled in a\n"
-    "temporary folder of its own; nothing is written beside the source.\n"
+    "mono-mcs, run as mcs -langversion:ISO-2) and by running the program with\n"
+    "mono in a sandbox (bubblewrap where it can run: a read-only system, no\n"
+    "network, only the question's temporary folder writable) under a time limit of\n"
+    "5 seconds. Every <%RA%> mark (and its absence) must equal the truth of what the\n"
+    "block ties the option to, and every <%ENL=n%> a number the run produces.\n"
+    "Reports, one line each on stdout, code that does not compile as the block\n"
+    "says, C# features after 2.0, types and members that .NET 2.0 does not have,\n"
+    "output other than the expected one or one that depends on the culture, and\n"
+    "every mark or number the code refutes. Prints \"N of M marks and K of L\n"
+    "numbers proved\" on stderr. Nothing is written beside the source.\n"
     "\n"
-    "Exit status: 0 every verify block holds; 1 findings; 2 bad usage, a source\n"
-    "that cannot be read, or no mcs and mono installed.",
-    CommandOption::Strict | CommandOption::Jobs, nullptr, nullptr, nullptr};
+    "Exit status: 0 every verify block holds; 1 findings (or surviving mutants);\n"
+    "2 bad usage, a source that cannot be read, no mcs and mono installed, or a\n"
+    "compiler that cannot build a known-good program.",
+    CommandOption::Strict | CommandOption::Jobs | CommandOption::Mutants, nullptr, nullptr, nullptr};
 
 const CommandSpec kInstall{
     "install", "BANK|SOURCE.yaml --name NAME [--system] [--program PATH]", "BANK|SOURCE.yaml",
@@ -189,6 +194,7 @@ struct ParsedCommand
     QString format;
     bool verbose = false;
     bool strict = false;
+    bool mutants = false;
     int jobs = 1;
     QString name;
     QString program;
@@ -236,7 +242,8 @@ ParsedCommand parseCommand(const CommandSpec &spec, const QStringList &arguments
                                           QStringLiteral("FORMAT"));
     const QCommandLineOption strictOption(QStringLiteral("strict"),
                                           spec.options & CommandOption::Jobs
-                                              ? QStringLiteral("A question without a verify block is a finding too.")
+                                              ? QStringLiteral("A question without a verify block, and a mark or number "
+                                                               "not proved, is a finding too.")
                                               : QStringLiteral("Warnings count as problems too."));
     const QCommandLineOption jobsOption(QStringList{QStringLiteral("j"), QStringLiteral("jobs")},
                                         QStringLiteral("Compile N questions at a time (default 1)."), QStringLiteral("N"));
@@ -263,6 +270,10 @@ ParsedCommand parseCommand(const CommandSpec &spec, const QStringList &arguments
         parser.addOption(systemOption);
     if (spec.options & CommandOption::Program)
         parser.addOption(programOption);
+    const QCommandLineOption mutantsOption(QStringLiteral("mutants"),
+                                           QStringLiteral("Prove the proof: list every changed mark or number that still passes."));
+    if (spec.options & CommandOption::Mutants)
+        parser.addOption(mutantsOption);
     parser.addOption(verboseOption);
     parser.addOption(helpOption);
 
@@ -291,6 +302,8 @@ ParsedCommand parseCommand(const CommandSpec &spec, const QStringList &arguments
         result.format = parser.value(formatOption);
     if (spec.options & CommandOption::Strict)
         result.strict = parser.isSet(strictOption);
+    if (spec.options & CommandOption::Mutants)
+        result.mutants = parser.isSet(mutantsOption);
     if ((spec.options & CommandOption::Jobs) && parser.isSet(jobsOption)) {
         bool ok = false;
         result.jobs = parser.value(jobsOption).toInt(&ok);
@@ -717,7 +730,7 @@ int runVerify(const QStringList &arguments)
     const ParsedCommand cmd = parseCommand(kVerify, arguments);
     if (cmd.exitNow >= 0)
         return cmd.exitNow;
-    return verifySourceFile(cmd.positional.first(), {cmd.jobs, cmd.strict, cmd.verbose});
+    return verifySourceFile(cmd.positional.first(), {cmd.jobs, cmd.strict, cmd.verbose, cmd.mutants});
 }
 
 int runInstall(const QStringList &arguments)

@@ -23,14 +23,20 @@ QString text(const YAML::Node &node)
 
 const QStringList kVerifyKeys = {QStringLiteral("wrap"),   QStringLiteral("main"),   QStringLiteral("compiles"),
                                  QStringLiteral("error"),  QStringLiteral("prints"), QStringLiteral("throws"),
-                                 QStringLiteral("right")};
+                                 QStringLiteral("right"),  QStringLiteral("options")};
+
+const QStringList kOptionKeys = {QStringLiteral("prints"),  QStringLiteral("contains"), QStringLiteral("throws"),
+                                 QStringLiteral("compiles"), QStringLiteral("runs"), QStringLiteral("error"),   QStringLiteral("line"),
+                                 QStringLiteral("is"),      QStringLiteral("value"),    QStringLiteral("append"),
+                                 QStringLiteral("net20")};
 
 } // namespace
 
 VerifySource::Result VerifySource::loadFile(const QString &path)
 {
-    // The loader's checks for a readable UTF-8 YAML file, with its messages.
-    SourceLoader::loadFile(path);
+    // The source is read through the same checks as build and check: their errors come
+    // first among the findings (in source order with the rest).
+    const SourceLoader::Result loaded = SourceLoader::loadFile(path);
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -38,6 +44,7 @@ VerifySource::Result VerifySource::loadFile(const QString &path)
     const QByteArray bytes = file.readAll();
 
     VerifySource reader;
+    reader.m_result.errors = loaded.errors;
     reader.m_lines = QString::fromUtf8(bytes).split(u'\n');
     const YAML::Node root = YAML::Load(bytes.toStdString());
     if (!root.IsMap())
@@ -76,6 +83,7 @@ void VerifySource::readQuestion(const YAML::Node &question)
     }
     VerifyCase c;
     c.title = text(question["title"]);
+    c.type = text(question["type"]);
     c.code = text(question["code"]);
     c.answers = text(question["answers"]);
     // Findings about the block point at its key.
@@ -118,12 +126,20 @@ void VerifySource::readVerify(const YAML::Node &verify, VerifyCase &c)
         error(verify, subject, QStringLiteral("'verify' needs code to compile, and the question has none"));
         return;
     }
+    QStringList seen;
     for (auto it = verify.begin(); it != verify.end(); ++it) {
         const QString key = text(it->first);
         const YAML::Node value = it->second;
+        if (seen.contains(key)) {
+            error(it->first, subject, QStringLiteral("verify: the key '%1' is given twice").arg(key));
+            continue;
+        }
+        seen << key;
         if (!kVerifyKeys.contains(key)) {
             error(it->first, subject, QStringLiteral("unknown key '%1' in verify (expected %2)")
                                           .arg(key, kVerifyKeys.join(QStringLiteral(", "))));
+        } else if (key == QLatin1String("options")) {
+            readOptions(value, c);
         } else if (!value.IsScalar() && key != QLatin1String("right")) {
             error(value, subject, QStringLiteral("verify: '%1' must be a single value").arg(key));
         } else if (key == QLatin1String("wrap")) {
@@ -133,6 +149,7 @@ void VerifySource::readVerify(const YAML::Node &verify, VerifyCase &c)
             c.mainStatements = text(value);
         } else if (key == QLatin1String("compiles")) {
             const QString v = text(value);
+            c.compilesGiven = true;
             if (v == QLatin1String("true"))
                 c.compiles = true;
             else if (v == QLatin1String("false"))
@@ -148,6 +165,7 @@ void VerifySource::readVerify(const YAML::Node &verify, VerifyCase &c)
             c.prints = text(value);
         } else if (key == QLatin1String("throws")) {
             c.throws = text(value);
+
         } else {
             QList<int> options;
             bool ok = value.IsSequence();
@@ -165,8 +183,123 @@ void VerifySource::readVerify(const YAML::Node &verify, VerifyCase &c)
     }
     if (!c.error.isEmpty() && c.compiles)
         error(verify, subject, QStringLiteral("verify: 'error' goes with 'compiles: false'"));
-    if (!c.compiles && (c.prints || c.throws || c.right))
-        error(verify, subject, QStringLiteral("verify: code that does not compile cannot print, throw or make options right"));
+    if (!c.compiles && (c.prints || c.throws))
+        error(verify, subject, QStringLiteral("verify: code that does not compile cannot print or throw"));
+    if (!c.compiles && c.error.isEmpty())
+        error(verify, subject, QStringLiteral("verify: 'compiles: false' needs the error the code must fail with, "
+                                              "such as 'error: CS0266'"));
     if (!c.mainStatements.isEmpty() && c.wrap != CSharpWrapper::Wrap::Class)
         error(verify, subject, QStringLiteral("verify: 'main' goes with 'wrap: class'"));
+}
+
+void VerifySource::readOptions(const YAML::Node &list, VerifyCase &c)
+{
+    const QString subject = VerifyCase::subjectFor(c.title);
+    if (!list.IsSequence()) {
+        error(list, subject, QStringLiteral("verify: options must be a list with one entry per option"));
+        return;
+    }
+    QList<OptionCheck> checks;
+    int index = 0;
+    for (const YAML::Node &entry : list) {
+        ++index;
+        OptionCheck check;
+        check.mark = markOf(entry);
+        const QString where = QStringLiteral("verify: option %1").arg(index);
+        if (entry.IsScalar()) {
+            // The short forms: the block's own error or exception, or a word.
+            const QString word = text(entry);
+            if (word == QLatin1String("compiles")) {
+                check.kind = OptionCheck::Kind::Compiles;
+            } else if (word == QLatin1String("error")) {
+                check.kind = OptionCheck::Kind::Error;
+                check.text = c.error;
+            } else if (word == QLatin1String("throws")) {
+                check.kind = OptionCheck::Kind::Throws;
+                check.text = c.throws.value_or(QString());
+            } else if (word == QLatin1String("runs")) {
+                check.kind = OptionCheck::Kind::Runs;
+            } else if (word == QLatin1String("output")) {
+                check.kind = OptionCheck::Kind::Output;
+            } else {
+                error(entry, subject, QStringLiteral("%1: '%2' is not an observation (write compiles, error, throws, "
+                                                     "runs, output, or a mapping with one of %3)")
+                                          .arg(where, word, kOptionKeys.join(QStringLiteral(", "))));
+                continue;
+            }
+            if ((check.kind == OptionCheck::Kind::Error || check.kind == OptionCheck::Kind::Throws) && check.text.isEmpty())
+                error(entry, subject, QStringLiteral("%1: '%2' names the block's %2, and the block has none").arg(where, word));
+            checks << check;
+            continue;
+        }
+        if (!entry.IsMap()) {
+            error(entry, subject, QStringLiteral("%1 must be a word or a mapping").arg(where));
+            continue;
+        }
+        int observations = 0;
+        for (auto it = entry.begin(); it != entry.end(); ++it) {
+            const QString key = text(it->first);
+            const YAML::Node value = it->second;
+            if (!kOptionKeys.contains(key)) {
+                error(it->first, subject, QStringLiteral("%1: unknown key '%2' (expected %3)")
+                                              .arg(where, key, kOptionKeys.join(QStringLiteral(", "))));
+                continue;
+            }
+            if (!value.IsScalar()) {
+                error(value, subject, QStringLiteral("%1: '%2' must be a single value").arg(where, key));
+                continue;
+            }
+            const QString v = text(value);
+            if (key == QLatin1String("value")) {
+                check.value = v;
+            } else if (key == QLatin1String("append")) {
+                check.append = v;
+            } else if (key == QLatin1String("line")) {
+                bool ok = false;
+                check.line = v.toInt(&ok);
+                if (!ok || check.line < 1)
+                    error(value, subject, QStringLiteral("%1: line must be a line number of the code, not '%2'").arg(where, v));
+            } else {
+                ++observations;
+                if (key == QLatin1String("prints")) {
+                    check.kind = OptionCheck::Kind::Prints;
+                } else if (key == QLatin1String("contains")) {
+                    check.kind = OptionCheck::Kind::Contains;
+                    if (v.isEmpty())
+                        error(value, subject, QStringLiteral("%1: contains needs a text").arg(where));
+                } else if (key == QLatin1String("throws")) {
+                    check.kind = OptionCheck::Kind::Throws;
+                } else if (key == QLatin1String("net20")) {
+                    check.kind = OptionCheck::Kind::Net20;
+                } else if (key == QLatin1String("is")) {
+                    check.kind = OptionCheck::Kind::Is;
+                } else if (key == QLatin1String("error")) {
+                    static const QRegularExpression code(QStringLiteral("^CS[0-9]{4}$"));
+                    check.kind = OptionCheck::Kind::Error;
+                    if (!code.match(v).hasMatch())
+                        error(value, subject, QStringLiteral("%1: error must be a compiler error code such as CS0266, not '%2'").arg(where, v));
+                } else if (key == QLatin1String("runs")) {
+                    check.kind = OptionCheck::Kind::Runs;
+                    if (v != QLatin1String("true"))
+                        error(value, subject, QStringLiteral("%1: runs can only be true (tie a failing run with throws)").arg(where));
+                } else {   // compiles
+                    if (v == QLatin1String("true")) {
+                        check.kind = OptionCheck::Kind::Compiles;
+                    } else if (v == QLatin1String("false")) {
+                        check.kind = OptionCheck::Kind::Fails;
+                    } else {
+                        error(value, subject, QStringLiteral("%1: compiles must be true or false, not '%2'").arg(where, v));
+                    }
+                }
+                check.text = v;
+            }
+        }
+        if (observations > 1)
+            error(entry, subject, QStringLiteral("%1: one observation per option (one of prints, contains, throws, "
+                                                 "runs, compiles, error, is, net20)").arg(where));
+        if (check.line > 0 && check.kind != OptionCheck::Kind::Error && check.kind != OptionCheck::Kind::Compiles)
+            error(entry, subject, QStringLiteral("%1: 'line' goes with 'error' or 'compiles: true'").arg(where));
+        checks << check;
+    }
+    c.optionChecks = checks;
 }

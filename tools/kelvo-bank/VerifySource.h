@@ -27,6 +27,7 @@ public:
 private:
     void readQuestion(const YAML::Node &question);
     void readVerify(const YAML::Node &verify, VerifyCase &c);
+    void readOptions(const YAML::Node &list, VerifyCase &c);
     void error(const YAML::Node &node, const QString &subject, const QString &message);
 
     QStringList m_lines;   // the source's lines, to find where a code block begins
