@@ -1,7 +1,7 @@
 #include "BankGenerator.h"
 
-#include "BankFileWriter.h"
-#include "KelvoError.h"
+#include <bank/BankFileWriter.h>
+#include <core/KelvoError.h>
 
 #include <QStringList>
 

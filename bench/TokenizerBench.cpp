@@ -1,6 +1,6 @@
 #include "TokenizerBench.h"
 
-#include "CSharpTokenizer.h"
+#include <core/CSharpTokenizer.h>
 
 #include <QElapsedTimer>
 

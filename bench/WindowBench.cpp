@@ -1,13 +1,13 @@
 #include "WindowBench.h"
 
-#include "ErrorReporter.h"
-#include "OptionCheckBox.h"
-#include "OptionRadioButton.h"
+#include <widgets/ErrorReporter.h>
+#include <widgets/OptionCheckBox.h>
+#include <widgets/OptionRadioButton.h>
 #include "PaintCounter.h"
-#include "ReviewGrid.h"
-#include "TAnswer.h"
-#include "TForm1.h"
-#include "TForm2.h"
+#include <widgets/ReviewGrid.h>
+#include <QuestionForm/TAnswer.h>
+#include <Main/TForm1.h>
+#include <QuestionForm/TForm2.h>
 
 #include <QAbstractButton>
 #include <QApplication>

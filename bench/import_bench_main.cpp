@@ -1,8 +1,8 @@
 // kelvo-bench-import: the import's large flat inputs, each converted once and timed.
 // An import that grows with the square of its input shows here first.
-#include "GiftImporter.h"
-#include "HtmlText.h"
-#include "ImportCollector.h"
+#include <interchange/GiftImporter.h>
+#include <interchange/HtmlText.h>
+#include <interchange/ImportCollector.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -6,11 +6,11 @@
 // measurement could not be made.
 #include "BankGenerator.h"
 #include "ChildProgram.h"
-#include "Fonts.h"
+#include <widgets/Fonts.h>
 #include "ResultTable.h"
 #include "Samples.h"
 #include "SqliteReference.h"
-#include "TextLines.h"
+#include <core/TextLines.h>
 #include "TokenizerBench.h"
 #include "WindowBench.h"
 

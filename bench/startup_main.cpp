@@ -10,15 +10,15 @@
 // catalogue item of TEST_ID N times: each click prints "click-ms T", the time from the
 // click to the question window's first painted frame, and the attempt is then ended and
 // the window closed with its own buttons before the next click.
-#include "ErrorReporter.h"
+#include <widgets/ErrorReporter.h>
 #include "FirstPaintProbe.h"
-#include "GroupBarGroup.h"
-#include "GroupBarItem.h"
-#include "Fonts.h"
-#include "Glyphs.h"
-#include "TAnswer.h"
-#include "TForm1.h"
-#include "TForm2.h"
+#include <widgets/GroupBarGroup.h>
+#include <widgets/GroupBarItem.h>
+#include <widgets/Fonts.h>
+#include <widgets/Glyphs.h>
+#include <QuestionForm/TAnswer.h>
+#include <Main/TForm1.h>
+#include <QuestionForm/TForm2.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -27,8 +27,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "OptionCheckBox.h"
-#include "OptionRadioButton.h"
+#include <widgets/OptionCheckBox.h>
+#include <widgets/OptionRadioButton.h>
 
 #include <cstdio>
 

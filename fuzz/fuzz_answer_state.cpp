@@ -1,9 +1,9 @@
 // The answer-state reader on arbitrary strings: flags, elements and the restore rules.
 // A malformed number may only end in KelvoError, the way the program reports it.
-#include "AnswerState.h"
+#include <core/AnswerState.h>
 #include "FuzzInput.h"
-#include "KelvoError.h"
-#include "StrictInt.h"
+#include <core/KelvoError.h>
+#include <core/StrictInt.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,8 +1,8 @@
 // The answers-text parser on arbitrary text: no crash, and the result keeps its promises.
-#include "AnswersText.h"
+#include <core/AnswersText.h>
 #include "FuzzInput.h"
-#include "KelvoError.h"
-#include "TextLines.h"
+#include <core/KelvoError.h>
+#include <core/TextLines.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

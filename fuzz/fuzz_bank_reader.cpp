@@ -2,11 +2,11 @@
 // for every test, look up every question id (from the links and from a walk over Questions)
 // and read every field, the way the windows do. Every failure must arrive as a KelvoError; the file
 // must come out unchanged.
-#include "BankDatabase.h"
-#include "BankSchema.h"
+#include <bank/BankDatabase.h>
+#include <bank/BankSchema.h>
 #include "FuzzInput.h"
-#include "KelvoError.h"
-#include "QuestionBank.h"
+#include <core/KelvoError.h>
+#include <bank/QuestionBank.h>
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

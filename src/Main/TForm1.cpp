@@ -1,17 +1,17 @@
 #include "TForm1.h"
 
-#include "BankSettings.h"
-#include "ErrorReporter.h"
-#include "KelvoError.h"
-#include "GroupBar.h"
-#include "GroupBarGroup.h"
-#include "GroupBarItem.h"
-#include "GroupBarItemView.h"
-#include "LinkLabel.h"
-#include "BitButton.h"
-#include "QuestionBank.h"
-#include "TForm2.h"
-#include "ScreenPlacement.h"
+#include <bank/BankSettings.h>
+#include <widgets/ErrorReporter.h>
+#include <core/KelvoError.h>
+#include <widgets/GroupBar.h>
+#include <widgets/GroupBarGroup.h>
+#include <widgets/GroupBarItem.h>
+#include <widgets/GroupBarItemView.h>
+#include <widgets/LinkLabel.h>
+#include <widgets/BitButton.h>
+#include <bank/QuestionBank.h>
+#include <QuestionForm/TForm2.h>
+#include <widgets/ScreenPlacement.h>
 
 #include <QCloseEvent>
 #include <QGuiApplication>

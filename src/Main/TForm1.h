@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Form1Layout.h"
+#include <forms/Form1Layout.h>
 
 #include <QWidget>
 #include <memory>

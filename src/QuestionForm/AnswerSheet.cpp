@@ -1,12 +1,12 @@
 #include "AnswerSheet.h"
 
-#include "AnswerState.h"
-#include "CaptionText.h"
-#include "Form2Style.h"
-#include "KelvoError.h"
-#include "NumberBox.h"
-#include "OptionCheckBox.h"
-#include "OptionRadioButton.h"
+#include <core/AnswerState.h>
+#include <widgets/CaptionText.h>
+#include <forms/Form2Style.h>
+#include <core/KelvoError.h>
+#include <widgets/NumberBox.h>
+#include <widgets/OptionCheckBox.h>
+#include <widgets/OptionRadioButton.h>
 
 #include <QFontMetrics>
 

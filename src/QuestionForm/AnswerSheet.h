@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AnswersText.h"
+#include <core/AnswersText.h>
 #include "TAnswer.h"
 
 #include <QList>

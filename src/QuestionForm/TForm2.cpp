@@ -1,14 +1,14 @@
 #include "TForm2.h"
 
-#include "Fonts.h"
+#include <widgets/Fonts.h>
 
-#include "AutoSizePanel.h"
-#include "BitButton.h"
-#include "CodeViewer.h"
-#include "ErrorReporter.h"
-#include "NumberBox.h"
-#include "PageControl.h"
-#include "ScreenPlacement.h"
+#include <widgets/AutoSizePanel.h>
+#include <widgets/BitButton.h>
+#include <widgets/CodeViewer.h>
+#include <widgets/ErrorReporter.h>
+#include <widgets/NumberBox.h>
+#include <widgets/PageControl.h>
+#include <widgets/ScreenPlacement.h>
 
 #include <QCloseEvent>
 #include <QLabel>

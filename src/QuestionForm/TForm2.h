@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Attempt.h"
-#include "Form2Layout.h"
-#include "ReviewGrid.h"
+#include <core/Attempt.h>
+#include <forms/Form2Layout.h>
+#include <widgets/ReviewGrid.h>
 #include "TAnswer.h"
 
 #include <QDialog>

@@ -1,10 +1,10 @@
 // Program entry: the application object, the main window (which opens the bank and fills
 // the catalogue), then the event loop until the main window has closed. The main window
 // makes the hidden question window once its first frame is on the screen.
-#include "BankLocator.h"
-#include "Fonts.h"
-#include "Glyphs.h"
-#include "TForm1.h"
+#include <bank/BankLocator.h>
+#include <widgets/Fonts.h>
+#include <widgets/Glyphs.h>
+#include <Main/TForm1.h>
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "BankDatabase.h"
 
-#include "KelvoError.h"
+#include <core/KelvoError.h>
 #include "SqliteError.h"
 #include "SqliteStatement.h"
 

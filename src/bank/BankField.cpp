@@ -1,7 +1,7 @@
 #include "BankField.h"
 
-#include "KelvoError.h"
-#include "StrictInt.h"
+#include <core/KelvoError.h>
+#include <core/StrictInt.h>
 
 #include <QByteArray>
 #include <QMetaType>

@@ -1,7 +1,7 @@
 #include "BankFileWriter.h"
 
 #include "BankSchema.h"
-#include "KelvoError.h"
+#include <core/KelvoError.h>
 #include "SqliteError.h"
 
 #include <QDir>
@@ -32,10 +32,26 @@ void insert(SqliteStatement &statement, const QVariantList &values)
 
 } // namespace
 
-BankFileWriter::BankFileWriter(const QString &targetPath)
-    : m_targetPath(targetPath)
+namespace {
+
+// Every output of ours follows a symbolic link to a file and replaces the file it points to,
+// keeping the link; a link to nothing is refused rather than turned into a file.
+QString resolvedTarget(const QString &targetPath)
 {
-    const QFileInfo target(targetPath);
+    const QFileInfo info(targetPath);
+    if (!info.isSymLink())
+        return targetPath;
+    if (!info.exists())
+        throw KelvoError(QStringLiteral("%1: is a symlink to nothing; refusing to replace it").arg(targetPath));
+    return info.canonicalFilePath();
+}
+
+} // namespace
+
+BankFileWriter::BankFileWriter(const QString &targetPath)
+    : m_targetPath(resolvedTarget(targetPath))
+{
+    const QFileInfo target(m_targetPath);
     const QDir folder = target.absoluteDir();
     if (!folder.exists())
         throw KelvoError(QStringLiteral("%1: the folder %2 does not exist").arg(targetPath, folder.path()));

@@ -1,6 +1,6 @@
 #include "BankQuery.h"
 
-#include "KelvoError.h"
+#include <core/KelvoError.h>
 #include "SqliteError.h"
 
 #include <QScopeGuard>

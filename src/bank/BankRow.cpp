@@ -1,6 +1,6 @@
 #include "BankRow.h"
 
-#include "KelvoError.h"
+#include <core/KelvoError.h>
 
 BankRow::BankRow(const QVariantList &values, const QList<int> &kinds, const QString &table,
                  const QStringList &columns, const QString &rowKey, const QString &fileName)

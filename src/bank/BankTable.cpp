@@ -1,7 +1,7 @@
 #include "BankTable.h"
 
 #include "BankSchema.h"
-#include "KelvoError.h"
+#include <core/KelvoError.h>
 #include "SqliteError.h"
 
 namespace {

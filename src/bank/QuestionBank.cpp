@@ -1,8 +1,8 @@
 #include "QuestionBank.h"
 
 #include "BankSchema.h"
-#include "KelvoError.h"
-#include "StrictInt.h"
+#include <core/KelvoError.h>
+#include <core/StrictInt.h>
 
 QuestionBank::QuestionBank()
     : tblQuestions(ABSDatabase1, BankSchema::questionsTable(), BankSchema::questionsColumns()),

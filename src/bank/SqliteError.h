@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KelvoError.h"
+#include <core/KelvoError.h>
 
 // A failed SQLite call: SQLite's own reason with its result code, "file is not a database
 // (SQLite code 26)". The bank layer catches it and adds the file, the table or the question.

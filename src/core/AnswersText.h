@@ -32,6 +32,32 @@ struct ParsedAnswers
     bool ok() const { return error.isEmpty(); }
 };
 
+// The answers markup's own marks: "<%RA%>" makes an option right, "<%ENL=" n "%>" gives it a
+// number box expecting n, and a line that begins with '#' starts an option.
+extern const QString kRightAnswerMarker;
+extern const QString kNumberBoxMarker;     // "<%ENL=", up to the next kMarkerEnd
+extern const QString kMarkerEnd;
+bool isOptionLine(const QString &line);
+// True when the text holds a mark that the markup would read on an option line.
+bool holdsAnswersMarker(const QString &text);
+
+// One option to write as markup: its text (the caption, then continuation lines after '\n'),
+// whether it is right, and the number its box expects.
+struct AnswerOptionText
+{
+    QString text;
+    bool right = false;
+    std::optional<int> expected;
+};
+
+// The answers markup for the options, which parseAnswersText reads back to the same options:
+// "# caption" per option, the markers after the first line's visible text (its trailing
+// white space after them: "# It prints<%RA%> <%ENL=7%>"), further lines as continuation lines
+// (a space in front of one that begins with '#'), empty lines left out. Returns false with
+// `problem` set when the markup cannot carry an option's text as it is (a marker in it, a
+// carriage return, which the markup reads as a line break).
+bool writeAnswersText(const std::vector<AnswerOptionText> &options, QString &markup, QString &problem);
+
 // Parses the answers markup:
 //  - lines are cut as splitTextLines() cuts them; empty lines are skipped;
 //  - a line beginning with '#' starts an option; its first caption line starts at its

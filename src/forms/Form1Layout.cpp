@@ -1,13 +1,13 @@
 #include "Form1Layout.h"
 
-#include "BitButton.h"
+#include <widgets/BitButton.h>
 #include "FeedbackAddress.h"
-#include "Glyphs.h"
-#include "GroupBar.h"
-#include "GroupBarGroup.h"
-#include "LinkLabel.h"
+#include <widgets/Glyphs.h>
+#include <widgets/GroupBar.h>
+#include <widgets/GroupBarGroup.h>
+#include <widgets/LinkLabel.h>
 #include "PixelFont.h"
-#include "WinColor.h"
+#include <widgets/WinColor.h>
 
 #include <QVBoxLayout>
 #include <QWidget>

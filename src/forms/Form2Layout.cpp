@@ -1,16 +1,16 @@
 #include "Form2Layout.h"
 
-#include "AnchorPanel.h"
-#include "AutoSizePanel.h"
-#include "BitButton.h"
-#include "CodeViewer.h"
-#include "Glyphs.h"
-#include "LinkLabel.h"
-#include "NumberBox.h"
-#include "PageControl.h"
-#include "ReviewGrid.h"
-#include "SizePanel.h"
-#include "VerticalLabel.h"
+#include <widgets/AnchorPanel.h>
+#include <widgets/AutoSizePanel.h>
+#include <widgets/BitButton.h>
+#include <widgets/CodeViewer.h>
+#include <widgets/Glyphs.h>
+#include <widgets/LinkLabel.h>
+#include <widgets/NumberBox.h>
+#include <widgets/PageControl.h>
+#include <widgets/ReviewGrid.h>
+#include <widgets/SizePanel.h>
+#include <widgets/VerticalLabel.h>
 #include "Form2Style.h"
 
 #include <QDialog>

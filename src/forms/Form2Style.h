@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PixelFont.h"
-#include "WinColor.h"
+#include <widgets/WinColor.h>
 
 #include <QPalette>
 #include <QString>

@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "CSharpTokenizer.h"
+#include <core/CSharpTokenizer.h>
 
 // Paints what tokenizeCSharpLine() returns; the open block comment is carried in the
 // block state. Colours and styles only; the typeface and size stay the viewer's.

@@ -1,6 +1,6 @@
 #include "CodeViewer.h"
 
-#include "TextLines.h"
+#include <core/TextLines.h>
 
 #include "CSharpHighlighter.h"
 #include "LineNumberGutter.h"

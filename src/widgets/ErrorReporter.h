@@ -4,7 +4,7 @@
 #include <exception>
 #include <functional>
 
-#include "KelvoError.h"
+#include <core/KelvoError.h>
 
 // The application-wide error reporter. report() writes the message as one line on
 // stderr ("kelvo: error: <message>") and shows it in a critical message box, or hands

@@ -1,7 +1,7 @@
 #include "ReviewGrid.h"
 
 #include "ErrorReporter.h"
-#include "KelvoError.h"
+#include <core/KelvoError.h>
 #include "ReviewGridDelegate.h"
 #include "ReviewGridHeader.h"
 #include "WinColor.h"

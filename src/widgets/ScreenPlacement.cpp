@@ -1,6 +1,6 @@
 #include "ScreenPlacement.h"
 
-#include "WindowPlacement.h"
+#include <core/WindowPlacement.h>
 
 #include <QScreen>
 #include <QWidget>

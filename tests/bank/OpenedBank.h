@@ -1,9 +1,9 @@
 #pragma once
 
-#include "BankSchema.h"
-#include "BankSettings.h"
-#include "KelvoError.h"
-#include "QuestionBank.h"
+#include <bank/BankSchema.h>
+#include <bank/BankSettings.h>
+#include <core/KelvoError.h>
+#include <bank/QuestionBank.h>
 
 #include <QPair>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "FixtureBank.h"
 
-#include "BankFileWriter.h"
-#include "KelvoError.h"
-#include "SqliteConnection.h"
+#include <bank/BankFileWriter.h>
+#include <core/KelvoError.h>
+#include <bank/SqliteConnection.h>
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -5,20 +5,20 @@
 // Usage: kelvo-screenshots BANK_DIR OUT_DIR
 //   BANK_DIR  the folder holding db.abs (the program's folder)
 //   OUT_DIR   where main-window.png, question.png, review.png and question-review.png go
-#include "AutoSizePanel.h"
-#include "BitButton.h"
-#include "CodeViewer.h"
-#include "Fonts.h"
-#include "Glyphs.h"
-#include "GroupBarGroup.h"
-#include "GroupBarItem.h"
-#include "GroupBarItemView.h"
-#include "OptionCheckBox.h"
-#include "OptionRadioButton.h"
-#include "PageControl.h"
-#include "ReviewGrid.h"
-#include "TForm1.h"
-#include "TForm2.h"
+#include <widgets/AutoSizePanel.h>
+#include <widgets/BitButton.h>
+#include <widgets/CodeViewer.h>
+#include <widgets/Fonts.h>
+#include <widgets/Glyphs.h>
+#include <widgets/GroupBarGroup.h>
+#include <widgets/GroupBarItem.h>
+#include <widgets/GroupBarItemView.h>
+#include <widgets/OptionCheckBox.h>
+#include <widgets/OptionRadioButton.h>
+#include <widgets/PageControl.h>
+#include <widgets/ReviewGrid.h>
+#include <Main/TForm1.h>
+#include <QuestionForm/TForm2.h>
 
 #include <QAbstractButton>
 #include <QApplication>

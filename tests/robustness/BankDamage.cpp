@@ -1,8 +1,8 @@
 #include "BankDamage.h"
 
-#include "KelvoError.h"
-#include "SqliteConnection.h"
-#include "SqliteStatement.h"
+#include <core/KelvoError.h>
+#include <bank/SqliteConnection.h>
+#include <bank/SqliteStatement.h>
 
 #include <QFile>
 

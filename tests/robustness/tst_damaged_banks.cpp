@@ -4,19 +4,19 @@
 // timeout), the error reported names the bank file and the table or question where the case
 // is an error, and the bank's bytes and its folder are as they were.
 #include "BankDamage.h"
-#include "BitButton.h"
-#include "CodeViewer.h"
-#include "ErrorReporter.h"
+#include <widgets/BitButton.h>
+#include <widgets/CodeViewer.h>
+#include <widgets/ErrorReporter.h>
 #include "ExclusiveLockHolder.h"
 #include "FixtureBank.h"
-#include "GroupBarGroup.h"
-#include "GroupBarItem.h"
-#include "PageControl.h"
+#include <widgets/GroupBarGroup.h>
+#include <widgets/GroupBarItem.h>
+#include <widgets/PageControl.h>
 #include "ReadDenial.h"
-#include "ReviewGrid.h"
-#include "TForm1.h"
-#include "TForm2.h"
-#include "TextLines.h"
+#include <widgets/ReviewGrid.h>
+#include <Main/TForm1.h>
+#include <QuestionForm/TForm2.h>
+#include <core/TextLines.h>
 
 #include <QDir>
 #include <QLabel>

@@ -1,9 +1,9 @@
 // Thousands of lines of code in the code viewer: lines are coloured when they come into
 // view, by scrolling, by keyboard or by a larger viewer, and carry a block comment opened
 // far above them; a new text starts over.
-#include "CSharpHighlighter.h"
-#include "CodeViewer.h"
-#include "WinColor.h"
+#include <widgets/CSharpHighlighter.h>
+#include <widgets/CodeViewer.h>
+#include <widgets/WinColor.h>
 
 #include <QScrollBar>
 #include <QTest>

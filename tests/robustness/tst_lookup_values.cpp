@@ -1,10 +1,10 @@
 // A question found by its id reads exactly like the same row met on a walk through the
 // table: the lookup and the walk run statements of their own.
-#include "BankDatabase.h"
-#include "BankSchema.h"
-#include "BankTable.h"
+#include <bank/BankDatabase.h>
+#include <bank/BankSchema.h>
+#include <bank/BankTable.h>
 #include "FixtureBank.h"
-#include "KelvoError.h"
+#include <core/KelvoError.h>
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -2,7 +2,7 @@
 // The use of freed memory these cases once hit (a child's destroyed() signal reaching the
 // panel after its members were gone) shows as a crash here and as a report in the
 // sanitizer build of CI.
-#include "AnchorPanel.h"
+#include <widgets/AnchorPanel.h>
 
 #include <QPointer>
 #include <QPushButton>

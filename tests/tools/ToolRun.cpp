@@ -1,9 +1,9 @@
 #include "ToolRun.h"
 
-#include "BankSchema.h"
-#include "KelvoError.h"
-#include "SqliteConnection.h"
-#include "SqliteStatement.h"
+#include <bank/BankSchema.h>
+#include <core/KelvoError.h>
+#include <bank/SqliteConnection.h>
+#include <bank/SqliteStatement.h>
 
 #include <QDir>
 #include <QFile>

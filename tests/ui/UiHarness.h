@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ErrorReporter.h"
+#include <widgets/ErrorReporter.h>
 #include "FixtureBank.h"
-#include "TForm1.h"
-#include "TForm2.h"
+#include <Main/TForm1.h>
+#include <QuestionForm/TForm2.h>
 
 #include <QStringList>
 #include <QTemporaryDir>

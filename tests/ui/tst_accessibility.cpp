@@ -1,10 +1,10 @@
 // What a screen reader is told about the windows, read through Qt's accessible interfaces.
 #include "UiHarness.h"
 
-#include "LinkLabel.h"
-#include "OptionCheckBox.h"
-#include "OptionRadioButton.h"
-#include "TAnswer.h"
+#include <widgets/LinkLabel.h>
+#include <widgets/OptionCheckBox.h>
+#include <widgets/OptionRadioButton.h>
+#include <QuestionForm/TAnswer.h>
 
 #include <QAccessible>
 #include <QLabel>

@@ -1,12 +1,12 @@
 // The answer sheet built from real bank rows: layout, restore, review marks, capture.
 #include "UiHarness.h"
 
-#include "AutoSizePanel.h"
-#include "NumberBox.h"
-#include "OptionCheckBox.h"
-#include "OptionRadioButton.h"
-#include "TAnswer.h"
-#include "WinColor.h"
+#include <widgets/AutoSizePanel.h>
+#include <widgets/NumberBox.h>
+#include <widgets/OptionCheckBox.h>
+#include <widgets/OptionRadioButton.h>
+#include <QuestionForm/TAnswer.h>
+#include <widgets/WinColor.h>
 
 #include <QApplication>
 #include <QLabel>

@@ -2,19 +2,19 @@
 // close guard.
 #include "UiHarness.h"
 
-#include "AnchorPanel.h"
-#include "BitButton.h"
-#include "CodeViewer.h"
-#include "GroupBarGroup.h"
-#include "GroupBarItem.h"
-#include "LinkLabel.h"
-#include "NumberBox.h"
-#include "OptionRadioButton.h"
-#include "PageControl.h"
-#include "ReviewGrid.h"
-#include "SizePanel.h"
-#include "TAnswer.h"
-#include "WinColor.h"
+#include <widgets/AnchorPanel.h>
+#include <widgets/BitButton.h>
+#include <widgets/CodeViewer.h>
+#include <widgets/GroupBarGroup.h>
+#include <widgets/GroupBarItem.h>
+#include <widgets/LinkLabel.h>
+#include <widgets/NumberBox.h>
+#include <widgets/OptionRadioButton.h>
+#include <widgets/PageControl.h>
+#include <widgets/ReviewGrid.h>
+#include <widgets/SizePanel.h>
+#include <QuestionForm/TAnswer.h>
+#include <widgets/WinColor.h>
 
 #include <QLabel>
 #include <QPushButton>

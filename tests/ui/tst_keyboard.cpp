@@ -2,18 +2,18 @@
 // move, and the key sequences that once ended an attempt or closed the window by accident.
 #include "UiHarness.h"
 
-#include "BitButton.h"
-#include "CodeViewer.h"
-#include "GroupBarGroup.h"
-#include "GroupBarItem.h"
-#include "GroupBarItemView.h"
-#include "LinkLabel.h"
-#include "NumberBox.h"
-#include "OptionCheckBox.h"
-#include "OptionRadioButton.h"
-#include "PageControl.h"
-#include "ReviewGrid.h"
-#include "TAnswer.h"
+#include <widgets/BitButton.h>
+#include <widgets/CodeViewer.h>
+#include <widgets/GroupBarGroup.h>
+#include <widgets/GroupBarItem.h>
+#include <widgets/GroupBarItemView.h>
+#include <widgets/LinkLabel.h>
+#include <widgets/NumberBox.h>
+#include <widgets/OptionCheckBox.h>
+#include <widgets/OptionRadioButton.h>
+#include <widgets/PageControl.h>
+#include <widgets/ReviewGrid.h>
+#include <QuestionForm/TAnswer.h>
 
 #include <QAccessible>
 #include <QApplication>

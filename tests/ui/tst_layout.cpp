@@ -1,18 +1,18 @@
 // The question window as created: every control by name, its caption, place and first state.
 #include "UiHarness.h"
 
-#include "AnchorPanel.h"
-#include "AutoSizePanel.h"
-#include "BitButton.h"
-#include "CodeViewer.h"
-#include "LinkLabel.h"
-#include "NumberBox.h"
-#include "PageControl.h"
-#include "ReviewGrid.h"
-#include "OptionRadioButton.h"
-#include "SizePanel.h"
-#include "TAnswer.h"
-#include "WinColor.h"
+#include <widgets/AnchorPanel.h>
+#include <widgets/AutoSizePanel.h>
+#include <widgets/BitButton.h>
+#include <widgets/CodeViewer.h>
+#include <widgets/LinkLabel.h>
+#include <widgets/NumberBox.h>
+#include <widgets/PageControl.h>
+#include <widgets/ReviewGrid.h>
+#include <widgets/OptionRadioButton.h>
+#include <widgets/SizePanel.h>
+#include <QuestionForm/TAnswer.h>
+#include <widgets/WinColor.h>
 
 #include <QAccessible>
 #include <QLabel>

@@ -2,18 +2,18 @@
 // starting a test from the catalogue.
 #include "UiHarness.h"
 
-#include "BitButton.h"
-#include "GroupBar.h"
-#include "GroupBarGroup.h"
-#include "GroupBarItem.h"
-#include "GroupBarItemView.h"
-#include "LinkLabel.h"
-#include "NumberBox.h"
-#include "OptionRadioButton.h"
-#include "PageControl.h"
-#include "QuestionBank.h"
-#include "SizePanel.h"
-#include "TAnswer.h"
+#include <widgets/BitButton.h>
+#include <widgets/GroupBar.h>
+#include <widgets/GroupBarGroup.h>
+#include <widgets/GroupBarItem.h>
+#include <widgets/GroupBarItemView.h>
+#include <widgets/LinkLabel.h>
+#include <widgets/NumberBox.h>
+#include <widgets/OptionRadioButton.h>
+#include <widgets/PageControl.h>
+#include <bank/QuestionBank.h>
+#include <widgets/SizePanel.h>
+#include <QuestionForm/TAnswer.h>
 
 #include <QAccessible>
 #include <QApplication>

@@ -2,7 +2,7 @@
 // 1280x1024 screen): they open inside the screen's available area.
 #include "UiHarness.h"
 
-#include "BitButton.h"
+#include <widgets/BitButton.h>
 
 #include <QApplication>
 #include <QFile>

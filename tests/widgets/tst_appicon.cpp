@@ -1,5 +1,5 @@
 // The program's icon, drawn on demand at whatever size the desktop asks for.
-#include "Glyphs.h"
+#include <widgets/Glyphs.h>
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
-#include "CSharpHighlighter.h"
-#include "CodeViewer.h"
-#include "Fonts.h"
-#include "WinColor.h"
+#include <widgets/CSharpHighlighter.h>
+#include <widgets/CodeViewer.h>
+#include <widgets/Fonts.h>
+#include <widgets/WinColor.h>
 
 #include <QClipboard>
 #include <QScrollBar>

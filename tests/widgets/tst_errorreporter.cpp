@@ -1,4 +1,4 @@
-#include "ErrorReporter.h"
+#include <widgets/ErrorReporter.h>
 
 #include <QTemporaryFile>
 #include <QtTest>

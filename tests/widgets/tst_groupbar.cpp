@@ -1,7 +1,7 @@
-#include "GroupBar.h"
-#include "GroupBarGroup.h"
-#include "GroupBarItem.h"
-#include "GroupBarItemView.h"
+#include <widgets/GroupBar.h>
+#include <widgets/GroupBarGroup.h>
+#include <widgets/GroupBarItem.h>
+#include <widgets/GroupBarItemView.h>
 
 #include <QtTest>
 

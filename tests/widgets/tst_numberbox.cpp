@@ -1,4 +1,4 @@
-#include "NumberBox.h"
+#include <widgets/NumberBox.h>
 
 #include <QLineEdit>
 #include <QSignalSpy>

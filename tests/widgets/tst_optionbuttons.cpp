@@ -1,5 +1,5 @@
-#include "OptionCheckBox.h"
-#include "OptionRadioButton.h"
+#include <widgets/OptionCheckBox.h>
+#include <widgets/OptionRadioButton.h>
 
 #include <QCheckBox>
 #include <QStyle>

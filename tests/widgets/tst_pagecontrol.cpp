@@ -1,5 +1,5 @@
-#include "ErrorReporter.h"
-#include "PageControl.h"
+#include <widgets/ErrorReporter.h>
+#include <widgets/PageControl.h>
 
 #include <QLineEdit>
 #include <QTabBar>

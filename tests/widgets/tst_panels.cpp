@@ -1,9 +1,9 @@
-#include "AnchorPanel.h"
-#include "AutoSizePanel.h"
-#include "BitButton.h"
-#include "Glyphs.h"
-#include "SizePanel.h"
-#include "VerticalLabel.h"
+#include <widgets/AnchorPanel.h>
+#include <widgets/AutoSizePanel.h>
+#include <widgets/BitButton.h>
+#include <widgets/Glyphs.h>
+#include <widgets/SizePanel.h>
+#include <widgets/VerticalLabel.h>
 
 #include <QLabel>
 #include <QVBoxLayout>

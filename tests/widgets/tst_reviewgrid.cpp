@@ -1,6 +1,6 @@
-#include "KelvoError.h"
-#include "ReviewGrid.h"
-#include "ReviewGridHeader.h"
+#include <core/KelvoError.h>
+#include <widgets/ReviewGrid.h>
+#include <widgets/ReviewGridHeader.h>
 
 #include <QHeaderView>
 #include <QLineEdit>

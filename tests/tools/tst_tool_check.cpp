@@ -1,0 +1,241 @@
+// check: one line per finding, naming the test or question; exit 1 on errors (and on
+// warnings with --strict), 0 for a clean bank; the bank is never changed.
+
+#include "FixtureBank.h"
+#include "ToolRun.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(FixtureBank)
+
+class TestBankCheck : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void findings_data();
+    void findings();
+    void sourceFindingsNameTheLine();
+};
+
+namespace {
+
+FixtureQuestion question(qint64 id, int type, const QVariant &answers)
+{
+    FixtureQuestion q;
+    q.id = id;
+    q.qType = type;
+    q.answers = answers;
+    q.question = QStringLiteral("int x;");
+    q.notes = QStringLiteral("Why.");
+    q.title = QStringLiteral("Q%1").arg(id);
+    q.textQuestion = QStringLiteral("What?");
+    return q;
+}
+
+// A clean test 1 with a clean question 1, plus question 2 (in test 1) with the given answers.
+FixtureBank bankWith(int type, const QVariant &answers)
+{
+    FixtureBank bank;
+    bank.tests = {{1, QStringLiteral("T")}};
+    bank.questions = {question(1, 0, QStringLiteral("# right<%RA%>\n# wrong\n")), question(2, type, answers)};
+    bank.links = {{1, 1}, {1, 2}};
+    return bank;
+}
+
+// Recreates a table without its UNIQUE constraint, so that a duplicate id can be stored.
+QStringList withoutUnique(const QString &table, const QString &columns)
+{
+    return {QStringLiteral("CREATE TABLE copy (%1)").arg(columns),
+            QStringLiteral("INSERT INTO copy SELECT * FROM %1").arg(table),
+            QStringLiteral("DROP TABLE %1").arg(table),
+            QStringLiteral("ALTER TABLE copy RENAME TO %1").arg(table)};
+}
+
+const QString kQuestionColumns = QStringLiteral(
+    "id INTEGER NOT NULL, question TEXT, qType INTEGER, answers TEXT, notes TEXT, title VARCHAR(255), textQuestion TEXT");
+
+} // namespace
+
+void TestBankCheck::findings_data()
+{
+    QTest::addColumn<FixtureBank>("bank");
+    QTest::addColumn<QStringList>("extraSql");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("expectedLines");   // each output line starts with its entry
+    QTest::addColumn<int>("exitCode");
+
+    const QString clean = QStringLiteral("# a<%RA%>\n# b\n");
+    QTest::newRow("clean bank") << bankWith(0, clean) << QStringList() << QStringList() << QStringList() << 0;
+    QTest::newRow("clean bank, strict") << bankWith(1, clean) << QStringList() << QStringList{QStringLiteral("--strict")}
+                                        << QStringList() << 0;
+
+    QTest::newRow("bad number") << bankWith(0, QStringLiteral("# a<%RA%>\n# b<%ENL=x%>\n")) << QStringList() << QStringList()
+        << QStringList{QStringLiteral("db.abs: error: question 2: answers line 2: '<%ENL=x%>' does not hold a valid integer")}
+        << 1;
+    QTest::newRow("marker without %>") << bankWith(0, QStringLiteral("# a<%RA%>\n\n# b<%ENL=3\n")) << QStringList()
+        << QStringList() << QStringList{QStringLiteral("db.abs: error: question 2: answers line 3: ")} << 1;
+    QTest::newRow("%> before the marker") << bankWith(1, QStringLiteral("# a %> <%ENL=3%><%RA%>\n")) << QStringList()
+        << QStringList() << QStringList{QStringLiteral("db.abs: error: question 2: answers line 1: ")} << 1;
+    QTest::newRow("single choice, two right options")
+        << bankWith(0, QStringLiteral("# a<%RA%>\n# b\n# c<%RA%>\n")) << QStringList() << QStringList()
+        << QStringList{QStringLiteral("db.abs: error: question 2: single choice with 2 right options (options 1 and 3): "
+                                      "only one radio button can be checked, so the question can never be graded right")}
+        << 1;
+    QTest::newRow("multiple choice, two right options is fine")
+        << bankWith(1, QStringLiteral("# a<%RA%>\n# b\n# c<%RA%>\n")) << QStringList() << QStringList() << QStringList() << 0;
+    QTest::newRow("right number above 999")
+        << bankWith(1, QStringLiteral("# a\n# b<%RA%> <%ENL=1000%>\n")) << QStringList() << QStringList()
+        << QStringList{QStringLiteral("db.abs: error: question 2: option 2 (answers line 2) is right and its number box "
+                                      "expects 1000, which a box of 1 to 999 can never hold")} << 1;
+    QTest::newRow("right number below 1")
+        << bankWith(0, QStringLiteral("# a<%ENL=0%><%RA%>\n# b\n")) << QStringList() << QStringList()
+        << QStringList{QStringLiteral("db.abs: error: question 2: option 1 (answers line 1) is right and its number box expects 0")}
+        << 1;
+    QTest::newRow("number out of range on a wrong option is fine")
+        << bankWith(0, QStringLiteral("# a<%RA%>\n# b<%ENL=5000%>\n")) << QStringList() << QStringList() << QStringList() << 0;
+    QTest::newRow("no right option")
+        << bankWith(0, QStringLiteral("# a\n# b\n")) << QStringList() << QStringList()
+        << QStringList{QStringLiteral("db.abs: warning: question 2: no option is marked right with <%RA%>: "
+                                      "the question is graded right whatever the learner does")} << 0;
+    QTest::newRow("no right option, multiple choice")
+        << bankWith(1, QStringLiteral("# a\n# b\n")) << QStringList() << QStringList()
+        << QStringList{QStringLiteral("db.abs: warning: question 2: no option is marked right with <%RA%>: "
+                                      "the question is graded right only when the learner checks nothing")} << 0;
+    QTest::newRow("no right option, strict")
+        << bankWith(0, QStringLiteral("# a\n# b\n")) << QStringList() << QStringList{QStringLiteral("--strict")}
+        << QStringList{QStringLiteral("db.abs: warning: question 2: no option is marked right")} << 1;
+    QTest::newRow("type 2") << bankWith(2, clean) << QStringList() << QStringList()
+        << QStringList{QStringLiteral("db.abs: error: question 2: type 2 is neither 0 (single choice) nor 1 (multiple choice)")}
+        << 1;
+    QTest::newRow("text before the first option")
+        << bankWith(0, QStringLiteral("Pick one:\n# a<%RA%>\n# b\n")) << QStringList() << QStringList()
+        << QStringList{QStringLiteral("db.abs: error: question 2: answers line 1: text before the first option line ('Pick one:')")}
+        << 1;
+    QTest::newRow("no options") << bankWith(1, QString()) << QStringList() << QStringList()
+        << QStringList{QStringLiteral("db.abs: error: question 2: the answers text holds no option line")} << 1;
+    QTest::newRow("no options, NULL answers") << bankWith(0, QVariant()) << QStringList() << QStringList()
+        << QStringList{QStringLiteral("db.abs: error: question 2: the answers text holds no option line")} << 1;
+    QTest::newRow("character after # dropped")
+        << bankWith(0, QStringLiteral("#-a<%RA%>\n# b\n")) << QStringList() << QStringList()
+        << QStringList{QStringLiteral("db.abs: warning: question 2: answers line 1: the character after '#' is dropped")} << 0;
+    QTest::newRow("marker in a continuation line")
+        << bankWith(1, QStringLiteral("# a<%RA%>\n# b\n  also right <%RA%>\n")) << QStringList() << QStringList()
+        << QStringList{QStringLiteral("db.abs: warning: question 2: answers line 3: a marker in a continuation line is shown as text")}
+        << 0;
+
+    {
+        FixtureBank bank = bankWith(0, clean);
+        bank.links << FixtureLink{1, 99};
+        QTest::newRow("link to a missing question") << bank << QStringList() << QStringList()
+            << QStringList{QStringLiteral("db.abs: error: test 1: links to question 99, which the bank does not hold")} << 1;
+    }
+    {
+        FixtureBank bank = bankWith(0, clean);
+        bank.tests << FixtureTest{3, QStringLiteral("Empty")};
+        QTest::newRow("test with no questions") << bank << QStringList() << QStringList()
+            << QStringList{QStringLiteral("db.abs: error: test 3: holds no questions")} << 1;
+    }
+    {
+        FixtureBank bank = bankWith(0, clean);
+        bank.questions << question(5, 0, clean);
+        QTest::newRow("question in no test") << bank << QStringList() << QStringList()
+            << QStringList{QStringLiteral("db.abs: warning: question 5: is in no test")} << 0;
+    }
+    QTest::newRow("duplicate question id") << bankWith(0, clean)
+        << (withoutUnique(QStringLiteral("Questions"), kQuestionColumns)
+            << QStringLiteral("INSERT INTO Questions (id, qType, answers) VALUES (1, 0, '# x<%RA%>')"))
+        << QStringList()
+        << QStringList{QStringLiteral("db.abs: error: question 1: duplicate id: question rows 1 and 3 both use it")} << 1;
+    QTest::newRow("duplicate test id") << bankWith(0, clean)
+        << (withoutUnique(QStringLiteral("Test"), QStringLiteral("id INTEGER NOT NULL, name VARCHAR(60)"))
+            << QStringLiteral("INSERT INTO Test (id, name) VALUES (1, 'again')"))
+        << QStringList() << QStringList{QStringLiteral("db.abs: error: test 1: duplicate id: test rows 1 and 2 both use it")}
+        << 1;
+    QTest::newRow("missing table") << bankWith(0, clean) << QStringList{QStringLiteral("DROP TABLE tests")} << QStringList()
+        << QStringList{QStringLiteral("db.abs: error: table tests: is missing")} << 1;
+    QTest::newRow("missing column") << bankWith(0, clean)
+        << QStringList{QStringLiteral("DROP TABLE Test"), QStringLiteral("CREATE TABLE Test (id INTEGER NOT NULL UNIQUE)")}
+        << QStringList() << QStringList{QStringLiteral("db.abs: error: table Test: has no column name")} << 1;
+    QTest::newRow("wrong column order") << bankWith(0, clean)
+        << QStringList{QStringLiteral("DROP TABLE Questions"),
+                       QStringLiteral("CREATE TABLE Questions (id INTEGER NOT NULL UNIQUE, qType INTEGER, question TEXT, "
+                                      "answers TEXT, notes TEXT, title VARCHAR(255), textQuestion TEXT)"),
+                       QStringLiteral("INSERT INTO Questions (id, qType, answers) VALUES (1, 0, '# a<%RA%>'), "
+                                      "(2, 0, '# a<%RA%>')")}
+        << QStringList()
+        << QStringList{QStringLiteral("db.abs: error: table Questions: columns are in the order id, qType, question, answers, "
+                                      "notes, title, textQuestion; the program reads id, question, qType, answers, notes, "
+                                      "title, textQuestion at these positions")}
+        << 1;
+    QTest::newRow("text in qType") << bankWith(0, clean)
+        << QStringList{QStringLiteral("UPDATE Questions SET qType = 'abc' WHERE id = 2")} << QStringList()
+        << QStringList{QStringLiteral("db.abs: error: question 2: qType holds the text 'abc', not an integer")} << 1;
+    QTest::newRow("text that is not UTF-8") << bankWith(0, clean)
+        << QStringList{QStringLiteral("UPDATE Questions SET notes = CAST(X'61E962' AS TEXT) WHERE id = 2")} << QStringList()
+        << QStringList{QStringLiteral("db.abs: error: question 2: notes is not valid UTF-8 text")} << 1;
+}
+
+void TestBankCheck::findings()
+{
+    QFETCH(FixtureBank, bank);
+    QFETCH(QStringList, extraSql);
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, expectedLines);
+    QFETCH(int, exitCode);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("db.abs"));
+    QString error;
+    QVERIFY2(bank.write(path, &error, extraSql), qPrintable(error));
+    const QByteArray before = fileSha256(path);
+
+    const ToolRun check = ToolRun::run(QStringList{QStringLiteral("check"), QStringLiteral("db.abs")} + options, dir.path());
+    QCOMPARE(check.err, QString());
+    const QStringList lines = check.out.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), expectedLines.size());
+    for (int i = 0; i < lines.size(); ++i)
+        QVERIFY2(lines.at(i).startsWith(expectedLines.at(i)), qPrintable(lines.at(i)));
+    QCOMPARE(check.exitCode, exitCode);
+
+    // Read-only: the same bytes, and no journal or other file beside it.
+    QCOMPARE(fileSha256(path), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("db.abs")});
+}
+
+void TestBankCheck::sourceFindingsNameTheLine()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeTextFile(dir.filePath(QStringLiteral("bank.yaml")), QStringLiteral(
+        "questions:\n"
+        "  - id: 1\n"
+        "    type: single\n"
+        "    answers: |\n"
+        "      # a<%RA%>\n"
+        "      # b<%RA%>\n"
+        "  - id: 2\n"
+        "    type: multiple\n"
+        "    answer: typo\n"
+        "tests:\n"
+        "  - id: 4\n"
+        "    name: T\n"
+        "    questions: [1, 2]\n")));
+    const ToolRun check = ToolRun::run({QStringLiteral("check"), QStringLiteral("bank.yaml")}, dir.path());
+    QCOMPARE(check.err, QString());
+    const QStringList lines = check.out.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(lines.at(0).startsWith(QStringLiteral("bank.yaml:9:5: error: unknown key 'answer' in a question")),
+             qPrintable(lines.at(0)));
+    QVERIFY2(lines.at(1).startsWith(QStringLiteral("bank.yaml:2:5: error: question 1: single choice with 2 right options")),
+             qPrintable(lines.at(1)));
+    QVERIFY2(lines.at(2).startsWith(QStringLiteral("bank.yaml:7:5: error: question 2: the answers text holds no option line")),
+             qPrintable(lines.at(2)));
+    QCOMPARE(check.exitCode, 1);
+}
+
+QTEST_GUILESS_MAIN(TestBankCheck)
+#include "tst_tool_check.moc"
