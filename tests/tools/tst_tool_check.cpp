@@ -45,6 +45,27 @@ FixtureBank bankWith(int type, const QVariant &answers)
     return bank;
 }
 
+// Test 1 holding one single-choice question of three options per entry, right at that
+// position, then one multiple-choice question per entry of `multipleRightAt`.
+FixtureBank bankWithRightAt(const QList<int> &singleRightAt, const QList<int> &multipleRightAt = {})
+{
+    FixtureBank bank;
+    bank.tests = {{1, QStringLiteral("T")}};
+    qint64 id = 0;
+    const auto add = [&](int type, int rightAt) {
+        QString answers;
+        for (int k = 1; k <= 3; ++k)
+            answers += QStringLiteral("# option %1%2\n").arg(k).arg(k == rightAt ? QStringLiteral("<%RA%>") : QString());
+        bank.questions << question(++id, type, answers);
+        bank.links << FixtureLink{1, id};
+    };
+    for (int at : singleRightAt)
+        add(0, at);
+    for (int at : multipleRightAt)
+        add(1, at);
+    return bank;
+}
+
 // Recreates a table without its UNIQUE constraint, so that a duplicate id can be stored.
 QStringList withoutUnique(const QString &table, const QString &columns)
 {
@@ -144,6 +165,23 @@ void TestBankCheck::findings_data()
         QTest::newRow("question in no test") << bank << QStringList() << QStringList()
             << QStringList{QStringLiteral("db.abs: warning: question 5: is in no test")} << 0;
     }
+    QTest::newRow("right answers clustered on option 1")
+        << bankWithRightAt({1, 2, 1, 3, 1}) << QStringList() << QStringList()
+        << QStringList{QStringLiteral("db.abs: warning: test 1: option 1 is the right answer of 3 of its 5 single-choice "
+                                      "questions")} << 0;
+    QTest::newRow("right answers clustered, strict")
+        << bankWithRightAt({3, 3, 1, 3, 2, 3}) << QStringList() << QStringList{QStringLiteral("--strict")}
+        << QStringList{QStringLiteral("db.abs: warning: test 1: option 3 is the right answer of 4 of its 6 single-choice "
+                                      "questions")} << 1;
+    QTest::newRow("right answers spread")
+        << bankWithRightAt({1, 2, 1, 3, 2}) << QStringList() << QStringList{QStringLiteral("--strict")}
+        << QStringList() << 0;
+    QTest::newRow("four single-choice questions are too few to tell")
+        << bankWithRightAt({2, 2, 2, 2}) << QStringList() << QStringList{QStringLiteral("--strict")}
+        << QStringList() << 0;
+    QTest::newRow("multiple-choice questions do not count")
+        << bankWithRightAt({1, 2, 1, 3, 2}, {1, 1, 1}) << QStringList() << QStringList{QStringLiteral("--strict")}
+        << QStringList() << 0;
     QTest::newRow("duplicate question id") << bankWith(0, clean)
         << (withoutUnique(QStringLiteral("Questions"), kQuestionColumns)
             << QStringLiteral("INSERT INTO Questions (id, qType, answers) VALUES (1, 0, '# x<%RA%>')"))

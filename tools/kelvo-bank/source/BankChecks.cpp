@@ -84,6 +84,71 @@ void lintAnswerLines(const QString &answers, std::vector<Finding> &out)
                 .arg(joinNumbers(strayLines), quoted(lines.at(strayLines.first() - 1)))));
 }
 
+// A learner who always picks the same radio button should not pass a test: warn when
+// 60% or more of a test's single-choice questions (five or more) are right at one position.
+void checkRightPositions(const BankContent &content, std::vector<Finding> &out)
+{
+    const int minQuestions = 5;
+    const int maxSharePercent = 60;
+
+    QHash<qint64, int> rightPosition;   // question id -> its one right option (from 1)
+    for (const QuestionRow &row : content.questions) {
+        qint64 id = 0;
+        qint64 type = 0;
+        if (!cellInt(row.id, id) || (!row.qType.isNull() && (!cellInt(row.qType, type) || type != 0)))
+            continue;
+        const ParsedAnswers parsed = parseAnswersText(row.answers.toString());
+        if (!parsed.ok())
+            continue;
+        int right = 0;
+        int rightCount = 0;
+        for (size_t k = 0; k < parsed.options.size(); ++k) {
+            if (parsed.options[k].right) {
+                right = int(k + 1);
+                ++rightCount;
+            }
+        }
+        if (rightCount == 1)
+            rightPosition.insert(id, right);
+    }
+
+    for (int i = 0; i < int(content.tests.size()); ++i) {
+        const TestRow &row = content.tests[i];
+        qint64 testId = 0;
+        if (!cellInt(row.id, testId))
+            continue;
+        QSet<qint64> seen;
+        QHash<int, int> perPosition;
+        int total = 0;
+        for (const LinkRow &link : content.links) {
+            qint64 linkTest = 0;
+            qint64 questionId = 0;
+            if (!cellInt(link.testId, linkTest) || linkTest != testId || !cellInt(link.questionId, questionId)
+                || seen.contains(questionId) || !rightPosition.contains(questionId))
+                continue;
+            seen.insert(questionId);
+            ++perPosition[rightPosition.value(questionId)];
+            ++total;
+        }
+        if (total < minQuestions)
+            continue;
+        int position = 0;
+        int count = 0;
+        for (auto it = perPosition.cbegin(); it != perPosition.cend(); ++it) {
+            if (it.value() > count || (it.value() == count && it.key() < position)) {
+                position = it.key();
+                count = it.value();
+            }
+        }
+        if (count * 100 >= total * maxSharePercent)
+            out.push_back(make(Finding::Warning, testSubject(row, i),
+                QStringLiteral("option %1 is the right answer of %2 of its %3 single-choice questions: "
+                               "a learner who always picks it scores that share without reading; "
+                               "spread the right options over the positions")
+                    .arg(position).arg(count).arg(total), row.mark));
+    }
+}
+
 } // namespace
 
 std::vector<Finding> checkQuestionAnswers(const QVariant &qType, const QVariant &answers)
@@ -291,6 +356,7 @@ std::vector<Finding> checkContent(const BankContent &content)
             out.push_back(make(Finding::Error, testSubject(row, i),
                                QStringLiteral("holds no questions"), row.mark));
     }
+    checkRightPositions(content, out);
     for (int i = 0; i < int(content.questions.size()); ++i) {
         const QuestionRow &row = content.questions[i];
         qint64 id = 0;
