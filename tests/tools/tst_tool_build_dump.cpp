@@ -270,6 +270,16 @@ void TestBankBuildDump::failedBuildLeavesTargetUntouched_data()
     QTest::newRow("text where a list belongs") << QByteArray("tests: none\n") << 1
                                                << QStringLiteral("bad.yaml:1:8: error: 'tests' must be a list");
     QTest::newRow("empty file") << QByteArray() << 1 << QStringLiteral("bad.yaml:1:1: error: the source is empty");
+    // Anchors, aliases and tags would change text without a word: "&&" makes "&" an anchor.
+    QTest::newRow("anchor in a title")
+        << QByteArray("questions:\n  - id: 1\n    type: single\n    title: && and & with side effects\n") << 1
+        << QStringLiteral("bad.yaml:4:12: error: the anchor '&&': anchors, aliases and tags are not read in a source; "
+                          "quote the text");
+    QTest::newRow("alias")
+        << QByteArray("questions:\n  - id: 1\n    type: single\n    title: &t Hello\n    text: *t\n") << 1
+        << QStringLiteral("bad.yaml:5:11: error: an alias ('*')");
+    QTest::newRow("tag") << QByteArray("questions:\n  - id: !!str 1\n    type: single\n") << 1
+                         << QStringLiteral("bad.yaml:2:9: error: the tag 'tag:yaml.org,2002:str'");
 }
 
 void TestBankBuildDump::failedBuildLeavesTargetUntouched()

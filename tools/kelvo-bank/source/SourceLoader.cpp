@@ -1,5 +1,7 @@
 #include "SourceLoader.h"
 
+#include "YamlFeatureScan.h"
+
 #include <core/KelvoError.h>
 
 #include <QFile>
@@ -65,6 +67,10 @@ SourceLoader::Result SourceLoader::loadText(const QByteArray &yaml, const QStrin
     }
 
     SourceLoader loader(fileName);
+    for (const YamlFeature &feature : findYamlFeatures(yaml.toStdString()))
+        loader.error(SourceMark{feature.line, feature.column},
+                     QStringLiteral("%1: anchors, aliases and tags are not read in a source; quote the text")
+                         .arg(feature.what));
     loader.loadRoot(root);
     return loader.m_result;
 }
