@@ -31,5 +31,11 @@ private:
     std::unique_ptr<TForm2> m_form2;
 };
 
+// Question `id`: single choice, option 1 right, option 2 wrong; titled "Title <id>" unless
+// a title is given.
+FixtureQuestion rightWrong(int id, const QString &title = QString());
+// Questions 1 to `count`, each made by rightWrong.
+QVector<FixtureQuestion> rightWrongQuestions(int count);
+
 // A one-test bank: test 1 "Fixture test" holding the given questions in order.
 FixtureBank oneTestBank(const QVector<FixtureQuestion> &questions);

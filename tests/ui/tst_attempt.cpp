@@ -25,28 +25,6 @@
 
 namespace {
 
-// Question `id`: single choice, option 1 right, option 2 wrong.
-FixtureQuestion rightWrong(int id, const QString &title = QString())
-{
-    FixtureQuestion q;
-    q.id = id;
-    q.qType = 0;
-    q.answers = QStringLiteral("# right<%RA%>\n# wrong");
-    q.title = title.isEmpty() ? QStringLiteral("Title %1").arg(id) : title;
-    q.textQuestion = QStringLiteral("Question %1?").arg(id);
-    q.question = QStringLiteral("// code of %1").arg(id);
-    q.notes = QStringLiteral("Notes of %1").arg(id);
-    return q;
-}
-
-QVector<FixtureQuestion> rightWrongQuestions(int count)
-{
-    QVector<FixtureQuestion> out;
-    for (int i = 1; i <= count; ++i)
-        out << rightWrong(i);
-    return out;
-}
-
 OptionRadioButton *option(TForm2 &f, int k)
 {
     return f.shownOptions().at(k - 1).Radio;

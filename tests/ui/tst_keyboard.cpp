@@ -27,28 +27,6 @@
 
 namespace {
 
-// Question `id`: single choice, option 1 right, option 2 wrong.
-FixtureQuestion rightWrong(int id)
-{
-    FixtureQuestion q;
-    q.id = id;
-    q.qType = 0;
-    q.answers = QStringLiteral("# right<%RA%>\n# wrong");
-    q.title = QStringLiteral("Title %1").arg(id);
-    q.textQuestion = QStringLiteral("Question %1?").arg(id);
-    q.question = QStringLiteral("// code of %1").arg(id);
-    q.notes = QStringLiteral("Notes of %1").arg(id);
-    return q;
-}
-
-QVector<FixtureQuestion> rightWrongQuestions(int count)
-{
-    QVector<FixtureQuestion> out;
-    for (int i = 1; i <= count; ++i)
-        out << rightWrong(i);
-    return out;
-}
-
 QAbstractButton *optionControl(TForm2 &f, int k)
 {
     if (k > int(f.shownOptions().size()))
