@@ -18,14 +18,20 @@ QString ToolRun::toolPath()
 
 ToolRun ToolRun::run(const QStringList &arguments, const QString &workingDirectory, const QProcessEnvironment &environment)
 {
+    return runAt(toolPath(), arguments, workingDirectory, environment);
+}
+
+ToolRun ToolRun::runAt(const QString &program, const QStringList &arguments, const QString &workingDirectory,
+                       const QProcessEnvironment &environment)
+{
     ToolRun result;
     QProcess process;
     process.setProcessEnvironment(environment);
     if (!workingDirectory.isEmpty())
         process.setWorkingDirectory(workingDirectory);
-    process.start(toolPath(), arguments);
+    process.start(program, arguments);
     if (!process.waitForStarted()) {
-        result.err = QStringLiteral("cannot start %1: %2").arg(toolPath(), process.errorString());
+        result.err = QStringLiteral("cannot start %1: %2").arg(program, process.errorString());
         return result;
     }
     process.waitForFinished(120000);

@@ -14,6 +14,9 @@ struct ToolRun
 
     static ToolRun run(const QStringList &arguments, const QString &workingDirectory = QString(),
                        const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
+    // The same for the tool at another path (a copy placed where it finds another program).
+    static ToolRun runAt(const QString &program, const QStringList &arguments, const QString &workingDirectory,
+                         const QProcessEnvironment &environment);
     static QString toolPath();
 };
 

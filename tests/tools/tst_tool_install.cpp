@@ -109,17 +109,7 @@ private:
     // Runs a copy of the tool placed at `toolCopy` (so that it finds the program from there).
     ToolRun runCopy(const QString &toolCopy, const QStringList &arguments) const
     {
-        ToolRun result;
-        QProcess process;
-        process.setProcessEnvironment(environment());
-        process.start(toolCopy, arguments);
-        if (!process.waitForStarted())
-            return result;
-        process.waitForFinished(120000);
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        return result;
+        return ToolRun::runAt(toolCopy, arguments, QString(), environment());
     }
 
     bool copyTool(const QString &destination) const
