@@ -297,7 +297,7 @@ void TestBankExport::roundTripOfTheSampleBank()
         QCOMPARE(exported.exitCode, 1);
         QCOMPARE(exportLines.filter(QStringLiteral("has a number box, which GIFT cannot hold")).size(),
                  numberBoxes.size());
-        QCOMPARE(exportLines.last(), QStringLiteral("%1: %2 question(s) exported in 10 categories, %3 skipped")
+        QCOMPARE(exportLines.last(), QStringLiteral("%1: %2 question(s) exported in 13 categories, %3 skipped")
                                          .arg(bank).arg(original.content.questions.size() - numberBoxes.size())
                                          .arg(numberBoxes.size()));
         QCOMPARE(exportLines.size(), numberBoxes.size() + 1);
