@@ -212,6 +212,7 @@ private slots:
     void foreignEntryIsNotReplaced()
     {
         const QString yaml = writeSource(QStringLiteral("s.yaml"), source({QStringLiteral("T")}, 1));
+        QVERIFY(QDir().mkpath(dataHome() + QStringLiteral("/applications")));
         QVERIFY(!writeSource(QStringLiteral("data/applications/io.github.kelvo.Kelvo.bank-mine.desktop"),
                              "[Desktop Entry]\nType=Application\nName=Mine\nExec=/usr/bin/true\n").isEmpty());
         const QStringList before = snapshot(m_dir->path());
@@ -254,9 +255,11 @@ private slots:
         after.removeAll(QStringLiteral("data/kelvo/"));
         after.removeAll(QStringLiteral("data/kelvo/banks/"));
         after.removeAll(QStringLiteral("data/applications/"));
+        after.removeAll(QStringLiteral("data/"));
         QCOMPARE(after, before);
 
         // Someone else's icon file under the same name is neither replaced nor removed.
+        QVERIFY(QDir().mkpath(QFileInfo(svg).path()));
         QVERIFY(!writeSource(QStringLiteral("data/icons/hicolor/scalable/apps/io.github.kelvo.Kelvo.svg"), "<svg/>\n").isEmpty());
         QCOMPARE(tool({QStringLiteral("install"), yaml, QStringLiteral("--name"), QStringLiteral("one")}).exitCode, 0);
         QCOMPARE(tool({QStringLiteral("uninstall"), QStringLiteral("one")}).exitCode, 0);
