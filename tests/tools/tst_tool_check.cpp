@@ -350,6 +350,9 @@ void TestBankCheck::sourceFindings_data()
     QTest::newRow("folded text elsewhere is fine") << sourceWith(QStringLiteral(
         "  - id: 1\n    type: single\n    text: >\n      a long\n      question\n    answers: |\n      # a<%RA%>\n      # b\n"))
         << QStringList() << 0;
+    QTest::newRow("an apostrophe starting a text's second line is no quote") << sourceWith(QStringLiteral(
+        "  - id: 1\n    type: single\n    text: A text running\n      'over two lines\n    answers: |\n      # a<%RA%>\n      # b\n"))
+        << QStringList() << 0;
     QTest::newRow("answers as a YAML list") << sourceWith(QStringLiteral(
         "  - id: 1\n    type: single\n    answers:\n      - \"# a<%RA%>\"\n      - \"# b\"\n"))
         << QStringList{QStringLiteral("^s.yaml:5:7: error: answers is a YAML list; write the options as a '\\|' block of "

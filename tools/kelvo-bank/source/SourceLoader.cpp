@@ -112,6 +112,25 @@ bool looksLikeUtf16(const QByteArray &bytes, QString &why)
     return false;
 }
 
+// Whether the document holds a quoted text that starts at line and column (1-based): a quote
+// the scan found open is one only when the parser read a text from it.
+bool quotedScalarAt(const YAML::Node &node, int line, int column)
+{
+    const YAML::Mark mark = node.Mark();
+    if (node.IsScalar())
+        return !mark.is_null() && mark.line + 1 == line && mark.column + 1 == column && node.Tag() == "!";
+    if (node.IsSequence()) {
+        for (const YAML::Node &item : node)
+            if (quotedScalarAt(item, line, column))
+                return true;
+    } else if (node.IsMap()) {
+        for (auto it = node.begin(); it != node.end(); ++it)
+            if (quotedScalarAt(it->first, line, column) || quotedScalarAt(it->second, line, column))
+                return true;
+    }
+    return false;
+}
+
 } // namespace
 
 SourceLoader::Result SourceLoader::loadText(const QByteArray &yaml, const QString &fileName)
@@ -139,7 +158,7 @@ SourceLoader::Result SourceLoader::loadText(const QByteArray &yaml, const QStrin
     }
     // YAML reads a quote left open to the end of the file as one long text, without complaint.
     for (const YamlOpenQuote &quote : hint.openQuotes())
-        if (!quote.closed)
+        if (!quote.closed && quotedScalarAt(root, quote.line, quote.column))
             throw KelvoError(QStringLiteral("%1:%2:%3: not valid YAML: the quote opened here is never closed, so "
                                             "everything after it, to the end of the file, is read as one text; close "
                                             "the quote on line %2").arg(fileName).arg(quote.line).arg(quote.column));
