@@ -432,6 +432,10 @@ void TestBankCheck::yamlErrorsSayTheFix_data()
         << QByteArray("questions:\n  - id: 1\n    title: 'Lookup missing key\n    type: single\ntests: []\n")
         << QStringLiteral("^s.yaml:3:12: not valid YAML: the quote opened here is never closed, so everything after it, "
                           "to the end of the file, is read as one text; close the quote on line 3\n$");
+    // Columns count bytes, as in the parser's own messages.
+    QTest::newRow("unclosed quote after a letter outside ASCII")
+        << QByteArray("questions:\n  - id: 1\n    t\xc3\xa9xt: 'never closed\n")
+        << QStringLiteral("^s.yaml:3:12: not valid YAML: the quote opened here is never closed");
     QTest::newRow("key indented less than the line above")
         << QByteArray("questions:\n  - id: 1\n    title: x\n   type: single\n")
         << QStringLiteral("^s.yaml:4:4: not valid YAML \\(.*\\): line 4 is indented 3 spaces and line 3 above it 4; "

@@ -44,6 +44,12 @@ int keyColumn(const QString &line)
     return at;
 }
 
+// The 1-based column, in bytes of UTF-8 as the parser counts, of the character at `index`.
+int byteColumn(const QString &line, int index)
+{
+    return int(QStringView(line).left(index).toUtf8().size()) + 1;
+}
+
 // A line without its comment and trailing white space.
 QString withoutComment(const QString &line)
 {
@@ -93,7 +99,7 @@ void YamlErrorHint::scan()
                 continue;
             m_quotes.back().closed = true;
             m_quotes.back().closeLine = i + 1;
-            m_quotes.back().closeColumn = close + 1;
+            m_quotes.back().closeColumn = byteColumn(line, close);
             inQuote = false;
             p = close + 1;
             valueStart = false;
@@ -114,7 +120,7 @@ void YamlErrorHint::scan()
                 if (c == u'"' || c == u'\'') {
                     const int close = closingQuote(line, p + 1, c);
                     if (close < 0) {
-                        m_quotes.push_back(YamlOpenQuote{i + 1, p + 1});
+                        m_quotes.push_back(YamlOpenQuote{i + 1, byteColumn(line, p), char(c.unicode())});
                         inQuote = true;
                         quote = c;
                         break;
@@ -179,7 +185,7 @@ QString YamlErrorHint::quoteHint(int line, int column, const QString &what) cons
     if (!blamed)
         return QString();
     const QString runsTo = blamed->closed
-        ? QStringLiteral("runs on to the next %1 on line %2, column %3").arg(m_lines.at(blamed->line - 1).at(blamed->column - 1))
+        ? QStringLiteral("runs on to the next %1 on line %2, column %3").arg(QLatin1Char(blamed->quote))
               .arg(blamed->closeLine).arg(blamed->closeColumn)
         : QStringLiteral("runs on to the end of the file");
     return QStringLiteral("%1:%2: not valid YAML: the quote opened here is not closed on its line, so the text %3, "
@@ -201,7 +207,7 @@ QString YamlErrorHint::colonHint(int line, int column, const QString &what) cons
     while (valueAt < text.size() && text.at(valueAt) == u' ')
         ++valueAt;
     const QString value = text.mid(valueAt);
-    if (value.isEmpty() || column - 1 < valueAt || QStringLiteral("\"'|>[{&*!").contains(value.at(0)))
+    if (value.isEmpty() || column < byteColumn(text, valueAt) || QStringLiteral("\"'|>[{&*!").contains(value.at(0)))
         return QString();
     if (!value.contains(QStringLiteral(": ")) && !value.endsWith(u':'))
         return QString();

@@ -12,10 +12,12 @@
 
 // A quoted text ("..." or '...') that does not close on the line it opens. YAML lets such a
 // text run on over the following lines, so a forgotten closing quote swallows them.
+// Columns count bytes of UTF-8, as the parser's do.
 struct YamlOpenQuote
 {
     int line = 0;          // 1-based, where the quote opens
     int column = 0;
+    char quote = '"';
     bool closed = false;
     int closeLine = 0;     // where it closes, when it does
     int closeColumn = 0;
