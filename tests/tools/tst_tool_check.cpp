@@ -428,6 +428,9 @@ void TestBankCheck::yamlErrorsSayTheFix_data()
         << QStringLiteral("^s.yaml:3:12: not valid YAML: the quote opened here is not closed on its line, so the text runs "
                           "on to the next \" on line 6, column 12, where the parser gives up \\(.* at line 6, column 13\\); "
                           "close the quote on line 3");
+    QTest::newRow("unquoted ': ', CR LF line ends")
+        << QByteArray("questions:\r\n  - id: 1\r\n    title: Lookup: missing key\r\n    type: single\r\n")
+        << QStringLiteral("^s.yaml:3:18: not valid YAML \\(.*\\): .*as in title: \"Lookup: missing key\"\n$");
     QTest::newRow("unclosed quote, never closed")
         << QByteArray("questions:\n  - id: 1\n    title: 'Lookup missing key\n    type: single\ntests: []\n")
         << QStringLiteral("^s.yaml:3:12: not valid YAML: the quote opened here is never closed, so everything after it, "

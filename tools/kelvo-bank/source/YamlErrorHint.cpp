@@ -68,6 +68,9 @@ QString withoutComment(const QString &line)
 
 YamlErrorHint::YamlErrorHint(const QStringList &lines) : m_lines(lines)
 {
+    for (QString &line : m_lines)
+        if (line.endsWith(u'\r'))
+            line.chop(1);   // a CR LF line end
     scan();
 }
 
