@@ -4,6 +4,9 @@
 #include "FixtureBank.h"
 #include "ToolRun.h"
 
+#include <source/BankWriter.h>
+#include <source/SourceLoader.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -22,6 +25,8 @@ private slots:
     void sampleSurvivesDumpAndBuild();
     void failedBuildLeavesTargetUntouched_data();
     void failedBuildLeavesTargetUntouched();
+    void buildRefusesWhatCheckRejects_data();
+    void buildRefusesWhatCheckRejects();
     void outputsFollowLinksAlike_data();
     void outputsFollowLinksAlike();
 
@@ -162,9 +167,21 @@ void TestBankBuildDump::dumpThenBuildGivesSameRows()
     const QString dumped = QString::fromUtf8(yaml.readAll());
     QVERIFY2(dumped.contains(expectedInDump), qPrintable(dumped));
 
+    // The source loads back into the same rows. build writes them only for a bank that check
+    // passes; the others it refuses, and the rows are written here as build would write them.
+    const SourceLoader::Result loaded = SourceLoader::loadFile(source);
+    QVERIFY(loaded.errors.empty());
+    const bool clean = ToolRun::run({QStringLiteral("check"), original}).exitCode == 0;
     const ToolRun build = ToolRun::run({QStringLiteral("build"), source, QStringLiteral("-o"), rebuilt});
-    QCOMPARE(build.err, QString());
-    QCOMPARE(build.exitCode, 0);
+    if (clean) {
+        QCOMPARE(build.err, QString());
+        QCOMPARE(build.exitCode, 0);
+    } else {
+        QCOMPARE(build.exitCode, 1);
+        QVERIFY2(build.err.contains(QStringLiteral("found by check; no bank written")), qPrintable(build.err));
+        QVERIFY(!QFileInfo::exists(rebuilt));
+        writeBankFile(loaded.content, rebuilt);
+    }
 
     const QStringList before = bankRows(original);
     QCOMPARE(bankRows(rebuilt), before);
@@ -183,11 +200,13 @@ void TestBankBuildDump::buildWritesSourceOrderAndAssignsIds()
         "questions:\n"
         "  - id: 20\n"
         "    type: single\n"
-        "    answers: \"# a<%RA%>\\n\"\n"
+        "    answers: \"# a<%RA%>\\n# b\\n\"\n"
         "  - type: multiple\n"          // no id: 21 + ... assigned after the highest given id
         "    title: second\n"
+        "    answers: \"# a<%RA%>\\n# b\\n\"\n"
         "  - id: 5\n"
-        "    type: 3\n"
+        "    type: 1\n"
+        "    answers: \"# a<%RA%>\\n# b\\n\"\n"
         "tests:\n"
         "  - name: later id\n"           // no id: gets 8
         "    questions:\n"
@@ -201,8 +220,10 @@ void TestBankBuildDump::buildWritesSourceOrderAndAssignsIds()
         "      - id: 30\n"
         "        type: single\n"
         "        text: in place\n"
+        "        answers: \"# a<%RA%>\\n# b\\n\"\n"
         "      - type: single\n"         // in place, no id
         "        notes: last\n"
+        "        answers: \"# a<%RA%>\\n# b\\n\"\n"
         "      - 20\n")));
     const QString built = path(QStringLiteral("order.abs"));
     const ToolRun build = ToolRun::run({QStringLiteral("build"), source, QStringLiteral("-o"), built});
@@ -217,8 +238,9 @@ void TestBankBuildDump::buildWritesSourceOrderAndAssignsIds()
         q.qType = type;
         return q;
     };
-    expected.questions = {row(20, 0), row(31, 1), row(5, 3), row(30, 0), row(32, 0)};
-    expected.questions[0].answers = QStringLiteral("# a<%RA%>\n");
+    expected.questions = {row(20, 0), row(31, 1), row(5, 1), row(30, 0), row(32, 0)};
+    for (FixtureQuestion &q : expected.questions)
+        q.answers = QStringLiteral("# a<%RA%>\n# b\n");
     expected.questions[1].title = QStringLiteral("second");
     expected.questions[3].textQuestion = QStringLiteral("in place");
     expected.questions[4].notes = QStringLiteral("last");
@@ -254,7 +276,7 @@ void TestBankBuildDump::failedBuildLeavesTargetUntouched_data()
                             "tests:\n  - id: 1\n    name: T\n    questions: [1]\n";
     QTest::newRow("not YAML") << QByteArray("questions:\n  - id: [1\n") << 2 << QStringLiteral("bad.yaml:3:1: not valid YAML");
     QTest::newRow("not UTF-8") << QByteArray("questions: []\ntests:\n  - name: caf\xe9\n") << 2
-                               << QStringLiteral("bad.yaml:3: the file is not UTF-8 text");
+                               << QStringLiteral("bad.yaml:3:14: the file is not UTF-8 text");
     QTest::newRow("unknown key") << QByteArray("questions:\n  - id: 1\n    type: single\n    anwsers: x\n") << 1
                                  << QStringLiteral("bad.yaml:4:5: error: unknown key 'anwsers' in a question");
     QTest::newRow("duplicate question id")
@@ -319,6 +341,72 @@ void TestBankBuildDump::failedBuildLeavesTargetUntouched()
     // No half bank and no temporary file left behind.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
              (QStringList{QStringLiteral("bad.yaml"), QStringLiteral("db.abs"), QStringLiteral("good.yaml")}));
+}
+
+// The learner would meet each of these as a question the program cannot show or grade: build
+// refuses them as check does, prints check's own lines and writes nothing.
+void TestBankBuildDump::buildRefusesWhatCheckRejects_data()
+{
+    QTest::addColumn<QString>("answers");     // of question 2, in a '|' block
+    QTest::addColumn<QString>("more");        // lines after the question's keys, or a second test
+    QTest::addColumn<QString>("expected");    // a line of check's
+
+    const QString test2 = QStringLiteral("  - id: 2\n    name: Empty\n    questions: []\n");
+    QTest::newRow("two right options in single choice") << "# a<%RA%>\n# b<%RA%>" << "" << "error: question 2: single choice with 2 right options";
+    QTest::newRow("empty number marker") << "# a<%RA%><%ENL=%>\n# b" << "" << "error: question 2: answers line 1: '<%ENL=%>'";
+    QTest::newRow("number outside 1 to 999") << "# a<%RA%><%ENL=1000%>\n# b" << "" << "expects 1000, which a box of 1 to 999 can never hold";
+    QTest::newRow("option line without #") << "a<%RA%>\n# b" << "" << "error: question 2: answers line 1: text before the first option line";
+    QTest::newRow("number marker without %>") << "# a<%RA%><%ENL=2\n# b" << "" << "error: question 2: answers line 1: number marker";
+    QTest::newRow("unknown marker") << "# a<%ra%>\n# b" << "" << "'<%ra%>' is not a marker";
+    QTest::newRow("test with no questions") << "# a<%RA%>\n# b" << test2 << "error: test 2: holds no questions";
+    QTest::newRow("misspelt verify key") << "# a<%RA%>\n# b"
+        << "    verify:\n      prnts: \"1\\n\"\n" << "'prnts'";
+}
+
+void TestBankBuildDump::buildRefusesWhatCheckRejects()
+{
+    QFETCH(QString, answers);
+    QFETCH(QString, more);
+    QFETCH(QString, expected);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString block;
+    for (const QString &line : answers.split(u'\n'))
+        block += QStringLiteral("      %1\n").arg(line);
+    const bool extraTest = more.startsWith(QLatin1String("  - id"));
+    QVERIFY(writeTextFile(dir.filePath(QStringLiteral("bad.yaml")),
+        QStringLiteral("questions:\n"
+                       "  - id: 1\n    type: single\n    answers: |\n      # yes<%RA%>\n      # no\n"
+                       "  - id: 2\n    type: single\n    code: |\n      Console.WriteLine(1);\n    answers: |\n")
+        + block + (extraTest ? QString() : more)
+        + QStringLiteral("tests:\n  - id: 1\n    name: T\n    questions: [1, 2]\n") + (extraTest ? more : QString())));
+
+    const ToolRun check = ToolRun::run({QStringLiteral("check"), QStringLiteral("bad.yaml")}, dir.path());
+    QCOMPARE(check.exitCode, 1);
+    QVERIFY2(check.out.contains(expected), qPrintable(check.out));
+
+    const ToolRun build = ToolRun::run({QStringLiteral("build"), QStringLiteral("bad.yaml"), QStringLiteral("-o"),
+                                        QStringLiteral("db.abs")}, dir.path());
+    QCOMPARE(build.exitCode, 1);
+    QCOMPARE(build.out, QString());
+    QStringList lines = build.err.split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY(!lines.isEmpty());
+    QVERIFY2(QRegularExpression(QStringLiteral("^bad.yaml: \\d+ error\\(s\\) found by check; no bank written$"))
+                 .match(lines.takeLast()).hasMatch(), qPrintable(build.err));
+    QCOMPARE(lines, check.out.split(u'\n', Qt::SkipEmptyParts));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("bad.yaml")});
+
+    // Warnings alone do not stop it.
+    QVERIFY(writeTextFile(dir.filePath(QStringLiteral("warned.yaml")), QStringLiteral(
+        "questions:\n  - id: 1\n    type: single\n    answers: |\n      # only one<%RA%>\n"
+        "  - id: 2\n    type: single\n    answers: |\n      # a\n      # b\n"
+        "tests:\n  - id: 1\n    name: T\n    questions: [1]\n")));
+    const ToolRun warned = ToolRun::run({QStringLiteral("build"), QStringLiteral("warned.yaml"), QStringLiteral("-o"),
+                                         QStringLiteral("db.abs")}, dir.path());
+    QCOMPARE(warned.err, QString());
+    QCOMPARE(warned.exitCode, 0);
+    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("db.abs"))));
 }
 
 QTEST_GUILESS_MAIN(TestBankBuildDump)

@@ -18,6 +18,10 @@ private slots:
     void findings_data();
     void findings();
     void sourceFindingsNameTheLine();
+    void sourceFindings_data();
+    void sourceFindings();
+    void yamlErrorsSayTheFix_data();
+    void yamlErrorsSayTheFix();
 };
 
 namespace {
@@ -146,6 +150,40 @@ void TestBankCheck::findings_data()
         << bankWith(1, QStringLiteral("# a<%RA%>\n# b\n  also right <%RA%>\n")) << QStringList() << QStringList()
         << QStringList{QStringLiteral("db.abs: warning: question 2: answers line 3: a marker in a continuation line is shown as text")}
         << 0;
+    // Mistakes the parser takes without a word: the learner would see them.
+    QTest::newRow("unknown marker") << bankWith(0, QStringLiteral("# a<%RA%>\n# b <%ra%>\n")) << QStringList() << QStringList()
+        << QStringList{QStringLiteral("db.abs: error: question 2: option 2 (answers line 2): '<%ra%>' is not a marker (the "
+                                      "markers are <%RA%> and <%ENL=n%>, in capitals), so the learner sees it as text")} << 1;
+    QTest::newRow("right marker twice") << bankWith(1, QStringLiteral("# a<%RA%> <%RA%>\n# b\n")) << QStringList() << QStringList()
+        << QStringList{QStringLiteral("db.abs: error: question 2: option 1 (answers line 1): '<%RA%>' stands a second time")} << 1;
+    QTest::newRow("one option") << bankWith(0, QStringLiteral("# a<%RA%>\n")) << QStringList() << QStringList()
+        << QStringList{QStringLiteral("db.abs: warning: question 2: the question has only one option (answers line 1): a "
+                                      "single radio button leaves nothing to choose")} << 0;
+    QTest::newRow("one option, strict") << bankWith(1, QStringLiteral("\n# a<%RA%>\n")) << QStringList()
+        << QStringList{QStringLiteral("--strict")}
+        << QStringList{QStringLiteral("db.abs: warning: question 2: the question has only one option (answers line 2): a "
+                                      "single check box")} << 1;
+    QTest::newRow("two options alike") << bankWith(1, QStringLiteral("# a<%RA%>\n# b\n#  b \n")) << QStringList() << QStringList()
+        << QStringList{QStringLiteral("db.abs: warning: question 2: options 2 and 3 (answers lines 2 and 3) have the same "
+                                      "caption 'b': the learner cannot tell them apart")} << 0;
+    QTest::newRow("two options alike but for the mark") << bankWith(0, QStringLiteral("# b<%RA%>\n# a\n# b\n")) << QStringList()
+        << QStringList()
+        << QStringList{QStringLiteral("db.abs: error: question 2: options 1 and 3 (answers lines 1 and 3) have the same "
+                                      "caption 'b', and only one of them is right")} << 1;
+    QTest::newRow("empty captions are not alike") << bankWith(1, QStringLiteral("# a<%RA%>\n#\n# \n")) << QStringList()
+        << QStringList()
+        << QStringList{QStringLiteral("db.abs: warning: question 2: option 2 (answers line 2) has an empty caption"),
+                       QStringLiteral("db.abs: warning: question 2: option 3 (answers line 3) has an empty caption")} << 0;
+    {
+        FixtureBank bank = bankWith(0, clean);
+        bank.tests[0].name = QString(61, QLatin1Char('n'));
+        QTest::newRow("test name longer than 60") << bank << QStringList() << QStringList()
+            << QStringList{QStringLiteral("db.abs: warning: test 1: the name is 61 characters long; the catalogue and the "
+                                          "review page have room for 60")} << 0;
+        bank.tests[0].name = QString(59, QLatin1Char('n')) + QStringLiteral("\u00e9");
+        QTest::newRow("test name of 60 characters") << bank << QStringList() << QStringList{QStringLiteral("--strict")}
+                                                    << QStringList() << 0;
+    }
 
     {
         FixtureBank bank = bankWith(0, clean);
@@ -184,13 +222,15 @@ void TestBankCheck::findings_data()
         << QStringList() << 0;
     QTest::newRow("duplicate question id") << bankWith(0, clean)
         << (withoutUnique(QStringLiteral("Questions"), kQuestionColumns)
-            << QStringLiteral("INSERT INTO Questions (id, qType, answers) VALUES (1, 0, '# x<%RA%>')"))
+            << QStringLiteral("INSERT INTO Questions (id, qType, answers) VALUES (1, 0, '# x<%RA%>' || char(10) || '# y')"))
         << QStringList()
-        << QStringList{QStringLiteral("db.abs: error: question 1: duplicate id: question rows 1 and 3 both use it")} << 1;
+        << QStringList{QStringLiteral("db.abs: error: question 1: duplicate id: the 1st and 3rd rows of table Questions "
+                                      "both have id 1")} << 1;
     QTest::newRow("duplicate test id") << bankWith(0, clean)
         << (withoutUnique(QStringLiteral("Test"), QStringLiteral("id INTEGER NOT NULL, name VARCHAR(60)"))
             << QStringLiteral("INSERT INTO Test (id, name) VALUES (1, 'again')"))
-        << QStringList() << QStringList{QStringLiteral("db.abs: error: test 1: duplicate id: test rows 1 and 2 both use it")}
+        << QStringList() << QStringList{QStringLiteral("db.abs: error: test 1: duplicate id: the 1st and 2nd rows of table Test "
+                                                       "both have id 1")}
         << 1;
     QTest::newRow("missing table") << bankWith(0, clean) << QStringList{QStringLiteral("DROP TABLE tests")} << QStringList()
         << QStringList{QStringLiteral("db.abs: error: table tests: is missing")} << 1;
@@ -201,8 +241,8 @@ void TestBankCheck::findings_data()
         << QStringList{QStringLiteral("DROP TABLE Questions"),
                        QStringLiteral("CREATE TABLE Questions (id INTEGER NOT NULL UNIQUE, qType INTEGER, question TEXT, "
                                       "answers TEXT, notes TEXT, title VARCHAR(255), textQuestion TEXT)"),
-                       QStringLiteral("INSERT INTO Questions (id, qType, answers) VALUES (1, 0, '# a<%RA%>'), "
-                                      "(2, 0, '# a<%RA%>')")}
+                       QStringLiteral("INSERT INTO Questions (id, qType, answers) VALUES "
+                                      "(1, 0, '# a<%RA%>' || char(10) || '# b'), (2, 0, '# a<%RA%>' || char(10) || '# b')")}
         << QStringList()
         << QStringList{QStringLiteral("db.abs: error: table Questions: columns are in the order id, qType, question, answers, "
                                       "notes, title, textQuestion; the program reads id, question, qType, answers, notes, "
@@ -265,14 +305,178 @@ void TestBankCheck::sourceFindingsNameTheLine()
     const ToolRun check = ToolRun::run({QStringLiteral("check"), QStringLiteral("bank.yaml")}, dir.path());
     QCOMPARE(check.err, QString());
     const QStringList lines = check.out.split(u'\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 3);
-    QVERIFY2(lines.at(0).startsWith(QStringLiteral("bank.yaml:9:5: error: unknown key 'answer' in a question")),
+    // The misspelt key is the one mistake: no second line about the answers it left out.
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines.at(0).startsWith(QStringLiteral("bank.yaml:9:5: error: unknown key 'answer' in a question (did you "
+                                                   "mean 'answers'? expected id, title")),
              qPrintable(lines.at(0)));
     QVERIFY2(lines.at(1).startsWith(QStringLiteral("bank.yaml:2:5: error: question 1: single choice with 2 right options")),
              qPrintable(lines.at(1)));
-    QVERIFY2(lines.at(2).startsWith(QStringLiteral("bank.yaml:7:5: error: question 2: the answers text holds no option line")),
-             qPrintable(lines.at(2)));
     QCOMPARE(check.exitCode, 1);
+}
+
+namespace {
+
+// A source of one test holding the questions given (YAML list items at two spaces).
+QString sourceWith(const QString &questions, const QString &testQuestions = QStringLiteral("[1]"))
+{
+    return QStringLiteral("questions:\n") + questions
+         + QStringLiteral("tests:\n  - id: 1\n    name: T\n    questions: %1\n").arg(testQuestions);
+}
+
+const QString kVerifiedQuestion = QStringLiteral(
+    "  - id: 1\n"
+    "    type: single\n"
+    "    code: |\n"
+    "      Console.WriteLine(1);\n"
+    "    answers: |\n"
+    "      # It prints 1<%RA%>\n"
+    "      # It prints 2\n");
+
+} // namespace
+
+// What the parser reads without complaint but is not what the author meant, and mistakes
+// that used to come with a second line caused by the first.
+void TestBankCheck::sourceFindings_data()
+{
+    QTest::addColumn<QString>("yaml");
+    QTest::addColumn<QStringList>("expected");   // a pattern per output line, in order
+    QTest::addColumn<int>("exitCode");
+
+    QTest::newRow("folded answers") << sourceWith(QStringLiteral(
+        "  - id: 1\n    type: single\n    answers: >\n      # a<%RA%>\n      # b\n      # c\n"))
+        << QStringList{QStringLiteral("^s.yaml:4:14: error: answers is a folded block \\('>'\\), which joins its lines with "
+                                      "spaces: its 3 option lines make 1 option\\(s\\); write 'answers: \\|'")} << 1;
+    QTest::newRow("folded text elsewhere is fine") << sourceWith(QStringLiteral(
+        "  - id: 1\n    type: single\n    text: >\n      a long\n      question\n    answers: |\n      # a<%RA%>\n      # b\n"))
+        << QStringList() << 0;
+    QTest::newRow("an apostrophe starting a text's second line is no quote") << sourceWith(QStringLiteral(
+        "  - id: 1\n    type: single\n    text: A text running\n      'over two lines\n    answers: |\n      # a<%RA%>\n      # b\n"))
+        << QStringList() << 0;
+    QTest::newRow("answers as a YAML list") << sourceWith(QStringLiteral(
+        "  - id: 1\n    type: single\n    answers:\n      - \"# a<%RA%>\"\n      - \"# b\"\n"))
+        << QStringList{QStringLiteral("^s.yaml:5:7: error: answers is a YAML list; write the options as a '\\|' block of "
+                                      "option lines instead: 'answers: \\|', then below it one line per option such as "
+                                      "'# It prints 7<%RA%>'$")} << 1;
+    QTest::newRow("missing type, one message") << sourceWith(QStringLiteral(
+        "  - id: 1\n    answers: |\n      # a<%RA%>\n      # b\n"))
+        << QStringList{QStringLiteral("^s.yaml:2:5: error: the question has no type \\(add 'type: single' or 'type: multiple'\\)$")}
+        << 1;
+    QTest::newRow("wrong type, one message") << sourceWith(QStringLiteral(
+        "  - id: 1\n    type: several\n    answers: |\n      # a<%RA%>\n      # b\n"))
+        << QStringList{QStringLiteral("^s.yaml:3:11: error: type \\(single, multiple or a number\\) must be an integer, not 'several'$")}
+        << 1;
+    QTest::newRow("misspelt observation in verify") << sourceWith(kVerifiedQuestion + QStringLiteral(
+        "    verify:\n      options:\n        - prnts: \"1\"\n        - prints: \"2\"\n"))
+        << QStringList{QStringLiteral("^s.yaml:11:11: error: .*'prnts'")} << 1;
+    QTest::newRow("misspelt wrap in verify") << sourceWith(kVerifiedQuestion + QStringLiteral(
+        "    verify:\n      wrap: mian\n      prints: \"1\\n\"\n"))
+        << QStringList{QStringLiteral("^s.yaml:10:13: error: .*'mian'")} << 1;
+    QTest::newRow("misspelt verify key") << sourceWith(kVerifiedQuestion + QStringLiteral(
+        "    verify:\n      prnts: \"1\\n\"\n"))
+        << QStringList{QStringLiteral("^s.yaml:10:7: error: .*'prnts'")} << 1;
+    QTest::newRow("duplicate question id names both places") << sourceWith(QStringLiteral(
+        "  - id: 1\n    type: single\n    answers: |\n      # a<%RA%>\n      # b\n"
+        "  - id: 1\n    type: multiple\n    answers: |\n      # a<%RA%>\n      # b\n"))
+        << QStringList{QStringLiteral("^s.yaml:7:5: error: question 1: duplicate id: the question at line 2, column 5 has "
+                                      "id 1 as well; give each question its own id$")} << 1;
+}
+
+void TestBankCheck::sourceFindings()
+{
+    QFETCH(QString, yaml);
+    QFETCH(QStringList, expected);
+    QFETCH(int, exitCode);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeTextFile(dir.filePath(QStringLiteral("s.yaml")), yaml));
+    const ToolRun check = ToolRun::run({QStringLiteral("check"), QStringLiteral("s.yaml")}, dir.path());
+    QCOMPARE(check.err, QString());
+    const QStringList lines = check.out.split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY2(lines.size() == expected.size(), qPrintable(check.out));
+    for (int i = 0; i < lines.size(); ++i)
+        QVERIFY2(QRegularExpression(expected.at(i)).match(lines.at(i)).hasMatch(), qPrintable(lines.at(i)));
+    QCOMPARE(check.exitCode, exitCode);
+}
+
+namespace {
+
+QByteArray utf16le(const QString &text)
+{
+    return QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+}
+
+} // namespace
+
+// A source the YAML parser refuses: the message points at the mistake and says the fix.
+void TestBankCheck::yamlErrorsSayTheFix_data()
+{
+    QTest::addColumn<QByteArray>("yaml");
+    QTest::addColumn<QString>("expected");   // a pattern for stderr
+
+    QTest::newRow("unquoted ': '")
+        << QByteArray("questions:\n  - id: 1\n    title: Lookup: missing key\n    type: single\n")
+        << QStringLiteral("^s.yaml:3:18: not valid YAML \\(.*\\): the text of 'title' holds ': ', which YAML reads as the "
+                          "start of another key; quote a text that holds ': ', as in title: \"Lookup: missing key\"\n$");
+    QTest::newRow("unquoted ': ' in a list item")
+        << QByteArray("questions:\n  - title: Say \"hi\": a \\ b\n    type: single\n")
+        << QStringLiteral("^s.yaml:2:\\d+: not valid YAML .*as in title: \"Say \\\\\"hi\\\\\": a \\\\\\\\ b\"\n$");
+    QTest::newRow("unclosed quote, closed lines later")
+        << QByteArray("questions:\n  - id: 1\n    title: \"Lookup missing key\n    type: single\n  - id: 2\n"
+                      "    title: \"other\"\n    type: single\ntests: []\n")
+        << QStringLiteral("^s.yaml:3:12: not valid YAML: the quote opened here is not closed on its line, so the text runs "
+                          "on to the next \" on line 6, column 12, where the parser gives up \\(.* at line 6, column 13\\); "
+                          "close the quote on line 3");
+    QTest::newRow("unquoted ': ', CR LF line ends")
+        << QByteArray("questions:\r\n  - id: 1\r\n    title: Lookup: missing key\r\n    type: single\r\n")
+        << QStringLiteral("^s.yaml:3:18: not valid YAML \\(.*\\): .*as in title: \"Lookup: missing key\"\n$");
+    QTest::newRow("unclosed quote, never closed")
+        << QByteArray("questions:\n  - id: 1\n    title: 'Lookup missing key\n    type: single\ntests: []\n")
+        << QStringLiteral("^s.yaml:3:12: not valid YAML: the quote opened here is never closed, so everything after it, "
+                          "to the end of the file, is read as one text; close the quote on line 3\n$");
+    // Columns count bytes, as in the parser's own messages.
+    QTest::newRow("unclosed quote after a letter outside ASCII")
+        << QByteArray("questions:\n  - id: 1\n    t\xc3\xa9xt: 'never closed\n")
+        << QStringLiteral("^s.yaml:3:12: not valid YAML: the quote opened here is never closed");
+    QTest::newRow("key indented less than the line above")
+        << QByteArray("questions:\n  - id: 1\n    title: x\n   type: single\n")
+        << QStringLiteral("^s.yaml:4:4: not valid YAML \\(.*\\): line 4 is indented 3 spaces and line 3 above it 4; "
+                          "indent the keys of one question or test alike");
+    QTest::newRow("key indented more than the line above")
+        << QByteArray("questions:\n  - id: 1\n    title: x\n      type: single\n")
+        << QStringLiteral("^s.yaml:4:7: not valid YAML \\(.*\\): line 4 is indented 6 spaces and line 3 above it 4");
+    QTest::newRow("key back at the item's dash")
+        << QByteArray("questions:\n  - id: 1\n    title: x\n    code: |\n      int x;\n\n  type: single\n")
+        << QStringLiteral("^s.yaml:7:3: not valid YAML \\(.*\\): line 7 is indented 2 spaces and line 4 above it 4");
+    QTest::newRow("UTF-16 with a byte order mark")
+        << QByteArray("\xFF\xFE") + utf16le(QStringLiteral("questions: []\ntests: []\n"))
+        << QStringLiteral("^s.yaml: the file is UTF-16 text \\(it begins with a UTF-16 byte order mark\\), not UTF-8; "
+                          "save it as UTF-8");
+    QTest::newRow("UTF-16 without one")
+        << utf16le(QStringLiteral("questions: []\ntests: []\n"))
+        << QStringLiteral("^s.yaml: the file is UTF-16 text \\(every second byte is zero\\), not UTF-8; save it as UTF-8");
+    QTest::newRow("Latin-1 byte")
+        << QByteArray("questions: []\ntests:\n  - id: 1\n    name: Caf\xe9 cr\xe8me\n")
+        << QStringLiteral("^s.yaml:4:14: the file is not UTF-8 text: byte 0xE9 is not part of a UTF-8 character "
+                          "\\(Latin-1 or Windows-1252, perhaps\\); save it as UTF-8\n$");
+}
+
+void TestBankCheck::yamlErrorsSayTheFix()
+{
+    QFETCH(QByteArray, yaml);
+    QFETCH(QString, expected);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("s.yaml")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(yaml), yaml.size());
+    file.close();
+    const ToolRun check = ToolRun::run({QStringLiteral("check"), QStringLiteral("s.yaml")}, dir.path());
+    QCOMPARE(check.exitCode, 2);
+    QCOMPARE(check.out, QString());
+    QVERIFY2(QRegularExpression(expected).match(check.err).hasMatch(), qPrintable(check.err));
 }
 
 QTEST_GUILESS_MAIN(TestBankCheck)

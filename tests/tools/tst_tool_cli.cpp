@@ -15,6 +15,8 @@ private slots:
     void initTestCase();
     void help_data();
     void help();
+    void helpArguments_data();
+    void helpArguments();
     void refusals_data();
     void refusals();
 
@@ -54,7 +56,7 @@ void TestBankCli::help_data()
     QTest::newRow("build") << QStringList{QStringLiteral("build"), QStringLiteral("--help")}
                            << QStringLiteral("Usage: kelvo-bank [options] build SOURCE.yaml -o BANK");
     QTest::newRow("check") << QStringList{QStringLiteral("check"), QStringLiteral("-h")}
-                           << QStringLiteral("Usage: kelvo-bank [options] check BANK|SOURCE.yaml");
+                           << QStringLiteral("Usage: kelvo-bank [options] check BANK|SOURCE.yaml [--strict]");
     QTest::newRow("dump") << QStringList{QStringLiteral("dump"), QStringLiteral("--help")}
                           << QStringLiteral("Usage: kelvo-bank [options] dump BANK");
     QTest::newRow("import") << QStringList{QStringLiteral("import"), QStringLiteral("--help")}
@@ -64,11 +66,11 @@ void TestBankCli::help_data()
     QTest::newRow("verify") << QStringList{QStringLiteral("verify"), QStringLiteral("--help")}
                             << QStringLiteral("Usage: kelvo-bank [options] verify SOURCE.yaml [--jobs N]");
     QTest::newRow("install") << QStringList{QStringLiteral("install"), QStringLiteral("--help")}
-                             << QStringLiteral("Usage: kelvo-bank [options] install BANK|SOURCE.yaml --name NAME [--system] [--program PATH]");
+                             << QStringLiteral("Usage: kelvo-bank [options] install BANK|SOURCE.yaml --name NAME [--title TITLE] [--system] [--program PATH]");
     QTest::newRow("list") << QStringList{QStringLiteral("list"), QStringLiteral("--help")}
                           << QStringLiteral("Usage: kelvo-bank [options] list [--system]");
     QTest::newRow("uninstall") << QStringList{QStringLiteral("uninstall"), QStringLiteral("--help")}
-                               << QStringLiteral("Usage: kelvo-bank [options] uninstall NAME [--system]");
+                               << QStringLiteral("Usage: kelvo-bank [options] uninstall NAME [--system] [--force]");
 }
 
 void TestBankCli::help()
@@ -80,6 +82,40 @@ void TestBankCli::help()
     QCOMPARE(run.err, QString());
     QVERIFY2(run.out.startsWith(usageLine), qPrintable(run.out));
     QVERIFY(run.out.contains(QStringLiteral("Exit status")));
+}
+
+// The "Arguments:" section names the input whole, its description in the options' column
+// (or below the name when the name is wider); a command without an input has none.
+void TestBankCli::helpArguments_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("section");   // from "Arguments:" to the end; empty: no section
+
+    QTest::newRow("check") << "check" << "Arguments:\n  BANK|SOURCE.yaml\n                 The bank or source to check.\n";
+    QTest::newRow("build") << "build" << "Arguments:\n  SOURCE.yaml          The YAML source to build.\n";
+    QTest::newRow("uninstall") << "uninstall" << "Arguments:\n  NAME           The name the bank was installed under.\n";
+    QTest::newRow("list") << "list" << "";
+}
+
+void TestBankCli::helpArguments()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, section);
+    const ToolRun run = ToolRun::run({command, QStringLiteral("--help")}, m_dir.path());
+    QCOMPARE(run.exitCode, 0);
+    const qsizetype at = run.out.indexOf(QStringLiteral("Arguments:"));
+    if (section.isEmpty()) {
+        QVERIFY2(at < 0, qPrintable(run.out));
+        QVERIFY2(!run.out.contains(QStringLiteral("The command")), qPrintable(run.out));
+        return;
+    }
+    QVERIFY2(at >= 0, qPrintable(run.out));
+    QCOMPARE(run.out.mid(at), section);
+    // The description starts in the column of the options' descriptions.
+    const qsizetype helpLine = run.out.indexOf(QStringLiteral("Show this help."));
+    const qsizetype lineStart = run.out.lastIndexOf(u'\n', helpLine) + 1;
+    const QString last = section.split(u'\n', Qt::SkipEmptyParts).last();
+    QCOMPARE(last.indexOf(QStringLiteral("The ")), helpLine - lineStart);
 }
 
 void TestBankCli::refusals_data()

@@ -170,6 +170,104 @@ private slots:
                  QStringList{QFileInfo(entryFile(QStringLiteral("maths"))).fileName()});
     }
 
+    // --title names the menu entry in any script, while the folder keeps the safe name; a
+    // reinstall without --title keeps it. A first install into a folder already there (empty)
+    // is "Installed", not "Reinstalled".
+    void titleAndFirstInstall()
+    {
+        const QString yaml = writeSource(QStringLiteral("s.yaml"), source({QStringLiteral("T")}, 1));
+        QVERIFY(QDir().mkpath(bankFolder(QStringLiteral("klasse10b"))));
+        const QString title = QStringLiteral("Kelvo: C# Klasse 10b \u2013 \u00dcbung \u65e5\u672c\\\u0420");
+        ToolRun run = tool({QStringLiteral("install"), yaml, QStringLiteral("--name"), QStringLiteral("klasse10b"),
+                            QStringLiteral("--title"), title});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY2(run.out.startsWith(QStringLiteral("Installed 'klasse10b': 1 tests, 1 questions\n")), qPrintable(run.out));
+        QVERIFY2(run.out.contains(QStringLiteral("  menu:    \"%1\" (%2)").arg(title, entryFile(QStringLiteral("klasse10b")))),
+                 qPrintable(run.out));
+        const auto entryName = [this] {
+            QSettings entry(entryFile(QStringLiteral("klasse10b")), QSettings::IniFormat);
+            entry.beginGroup(QStringLiteral("Desktop Entry"));
+            return entry.value(QStringLiteral("Name")).toString();
+        };
+        QCOMPARE(entryName(), title);
+        QVERIFY(QFileInfo(bankFolder(QStringLiteral("klasse10b")) + QStringLiteral("/db.abs")).isFile());
+
+        run = tool({QStringLiteral("install"), yaml, QStringLiteral("--name"), QStringLiteral("klasse10b")});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY2(run.out.startsWith(QStringLiteral("Reinstalled 'klasse10b'")), qPrintable(run.out));
+        QCOMPARE(entryName(), title);
+
+        // A title a menu cannot show is bad usage, and nothing changes.
+        const QStringList before = snapshot(m_dir->path());
+        run = tool({QStringLiteral("install"), yaml, QStringLiteral("--name"), QStringLiteral("klasse10b"),
+                    QStringLiteral("--title"), QStringLiteral("two\nlines")});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.startsWith(QStringLiteral("kelvo-bank install: --title: the title holds a control character")),
+                 qPrintable(run.err));
+        QCOMPARE(snapshot(m_dir->path()), before);
+    }
+
+    // An entry under the bank's file name that install did not write is never replaced, and
+    // uninstall leaves it alone too.
+    void foreignEntryIsNotReplaced()
+    {
+        const QString yaml = writeSource(QStringLiteral("s.yaml"), source({QStringLiteral("T")}, 1));
+        QVERIFY(QDir().mkpath(dataHome() + QStringLiteral("/applications")));
+        QVERIFY(!writeSource(QStringLiteral("data/applications/io.github.kelvo.Kelvo.bank-mine.desktop"),
+                             "[Desktop Entry]\nType=Application\nName=Mine\nExec=/usr/bin/true\n").isEmpty());
+        const QStringList before = snapshot(m_dir->path());
+        ToolRun run = tool({QStringLiteral("install"), yaml, QStringLiteral("--name"), QStringLiteral("mine")});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(QStringLiteral("%1: a menu entry that install did not write is there already; nothing "
+                                                 "installed (move it away, or choose another --name)")
+                                      .arg(entryFile(QStringLiteral("mine")))), qPrintable(run.err));
+        QCOMPARE(snapshot(m_dir->path()), before);
+
+        run = tool({QStringLiteral("uninstall"), QStringLiteral("mine")});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(QStringLiteral("is not one install wrote, and stays")), qPrintable(run.err));
+        QCOMPARE(snapshot(m_dir->path()), before);
+    }
+
+    // The menu finds Kelvo's icon in the user's icon theme folder, also for a program run from
+    // a build folder; it goes with the last bank, and an icon install did not put there stays.
+    void iconComesAndGoes()
+    {
+        const QString icons = dataHome() + QStringLiteral("/icons/hicolor");
+        const QString svg = icons + QStringLiteral("/scalable/apps/io.github.kelvo.Kelvo.svg");
+        const QString packaged = QDir(qEnvironmentVariable("KELVO_SOURCE_DIR")).filePath(QStringLiteral("packaging/"));
+        const QString yaml = writeSource(QStringLiteral("s.yaml"), source({QStringLiteral("T")}, 1));
+        const QStringList before = snapshot(m_dir->path());
+        for (const QString &name : {QStringLiteral("one"), QStringLiteral("two")})
+            QCOMPARE(tool({QStringLiteral("install"), yaml, QStringLiteral("--name"), name}).exitCode, 0);
+        QCOMPARE(fileSha256(svg), fileSha256(packaged + QStringLiteral("io.github.kelvo.Kelvo.svg")));
+        for (const QString &size : {QStringLiteral("48x48"), QStringLiteral("256x256")})
+            QCOMPARE(fileSha256(icons + QStringLiteral("/%1/apps/io.github.kelvo.Kelvo.png").arg(size)),
+                     fileSha256(packaged + QStringLiteral("icons/%1.png").arg(size)));
+        QSettings entry(entryFile(QStringLiteral("one")), QSettings::IniFormat);
+        QCOMPARE(entry.value(QStringLiteral("Desktop Entry/Icon")).toString(), QStringLiteral("io.github.kelvo.Kelvo"));
+
+        QCOMPARE(tool({QStringLiteral("uninstall"), QStringLiteral("one")}).exitCode, 0);
+        QVERIFY(QFileInfo::exists(svg));
+        QCOMPARE(tool({QStringLiteral("uninstall"), QStringLiteral("two")}).exitCode, 0);
+        QVERIFY(!QFileInfo::exists(dataHome() + QStringLiteral("/icons")));
+        QStringList after = snapshot(m_dir->path());
+        after.removeAll(QStringLiteral("data/kelvo/"));
+        after.removeAll(QStringLiteral("data/kelvo/banks/"));
+        after.removeAll(QStringLiteral("data/applications/"));
+        after.removeAll(QStringLiteral("data/"));
+        QCOMPARE(after, before);
+
+        // Someone else's icon file under the same name is neither replaced nor removed.
+        QVERIFY(QDir().mkpath(QFileInfo(svg).path()));
+        QVERIFY(!writeSource(QStringLiteral("data/icons/hicolor/scalable/apps/io.github.kelvo.Kelvo.svg"), "<svg/>\n").isEmpty());
+        QCOMPARE(tool({QStringLiteral("install"), yaml, QStringLiteral("--name"), QStringLiteral("one")}).exitCode, 0);
+        QCOMPARE(tool({QStringLiteral("uninstall"), QStringLiteral("one")}).exitCode, 0);
+        QFile own(svg);
+        QVERIFY(own.open(QIODevice::ReadOnly));
+        QCOMPARE(own.readAll(), QByteArray("<svg/>\n"));
+    }
+
     // The entry is in Kelvo's own categories and passes desktop-file-validate, also when
     // the data folder's path needs quoting in the Exec line.
     void entryIsValid_data()
@@ -453,8 +551,90 @@ private slots:
         QTest::newRow("installed bank") << "alpha" << "" << 0 << "Removed 'alpha': .*/banks/alpha, .*bank-alpha.desktop";
         QTest::newRow("not installed") << "gamma" << "" << 2 << "no bank named 'gamma' is installed in .*/data/kelvo/banks$";
         QTest::newRow("foreign file in the folder") << "alpha" << "notes.txt" << 2
-                                                    << "banks/alpha holds what install did not put there \\(notes.txt\\); nothing removed";
+                                                    << "banks/alpha holds what install did not put there \\(notes.txt\\); nothing removed. "
+                                                       "Move it out of the folder and run 'kelvo-bank uninstall alpha' again, or run "
+                                                       "'kelvo-bank uninstall alpha --force' to remove only what install made \\(db.abs, "
+                                                       "the link kelvo and the menu entry\\) and keep the folder with the rest$";
         QTest::newRow("name not allowed") << "../alpha" << "" << 2 << "'\\.\\./alpha' holds '\\.'.*allowed are letters";
+    }
+
+    // --force removes what install made and keeps the folder with the rest; the advice of the
+    // refusal works.
+    void uninstallForce()
+    {
+        const QString yaml = writeSource(QStringLiteral("s.yaml"), source({QStringLiteral("T")}, 1));
+        QCOMPARE(tool({QStringLiteral("install"), yaml, QStringLiteral("--name"), QStringLiteral("alpha")}).exitCode, 0);
+        QVERIFY(!writeSource(QStringLiteral("data/kelvo/banks/alpha/notes.txt"), "mine\n").isEmpty());
+        QVERIFY(QDir().mkpath(bankFolder(QStringLiteral("alpha")) + QStringLiteral("/results")));
+        const ToolRun run = tool({QStringLiteral("uninstall"), QStringLiteral("alpha"), QStringLiteral("--force")});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(run.err, QString());
+        const QString folder = bankFolder(QStringLiteral("alpha"));
+        const QString said = QStringLiteral("Removed 'alpha': %1/db.abs, %1/kelvo, %2; kept %1, which holds notes.txt, results\n")
+                                 .arg(folder, entryFile(QStringLiteral("alpha")));
+        QCOMPARE(run.out, said);
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+                 (QStringList{QStringLiteral("notes.txt"), QStringLiteral("results")}));
+        QVERIFY(!QFileInfo::exists(entryFile(QStringLiteral("alpha"))));
+
+        // Moved away as the refusal says, the rest goes without --force.
+        QCOMPARE(tool({QStringLiteral("install"), yaml, QStringLiteral("--name"), QStringLiteral("alpha")}).exitCode, 0);
+        QVERIFY(QFile::rename(folder + QStringLiteral("/notes.txt"), path(QStringLiteral("notes.txt"))));
+        QVERIFY(QDir(folder + QStringLiteral("/results")).removeRecursively());
+        QCOMPARE(tool({QStringLiteral("uninstall"), QStringLiteral("alpha")}).exitCode, 0);
+        QVERIFY(!QFileInfo::exists(folder));
+    }
+
+    // list names each fault with a step that mends it, and install takes that step.
+    void listAdvisesStepsInstallTakes_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("advice");   // a pattern for stderr
+        QTest::newRow("db.abs is a folder") << "db.abs-folder"
+            << "banks/alpha/db.abs: is not what install put there \\(a bank file and a link to the program\\); move it "
+               "away, then install the bank again \\(kelvo-bank install BANK --name alpha\\)\n$";
+        QTest::newRow("link is a file") << "kelvo-file"
+            << "banks/alpha/kelvo: is not what install put there .*; move it away, then install the bank again";
+        QTest::newRow("link is gone") << "no-link"
+            << "banks/alpha/kelvo: the link to the program is missing; install the bank again \\(kelvo-bank install "
+               "BANK --name alpha\\)\n$";
+        QTest::newRow("bank is gone") << "no-bank" << "banks/alpha/db.abs.*; install the bank again";
+    }
+
+    void listAdvisesStepsInstallTakes()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, advice);
+        const QString yaml = writeSource(QStringLiteral("s.yaml"), source({QStringLiteral("T")}, 1));
+        QCOMPARE(tool({QStringLiteral("install"), yaml, QStringLiteral("--name"), QStringLiteral("alpha")}).exitCode, 0);
+        const QString folder = bankFolder(QStringLiteral("alpha"));
+        QString blocker;
+        if (damage == QLatin1String("db.abs-folder")) {
+            blocker = folder + QStringLiteral("/db.abs");
+            QVERIFY(QFile::remove(blocker));
+            QVERIFY(QDir().mkpath(blocker));
+        } else if (damage == QLatin1String("kelvo-file")) {
+            blocker = folder + QStringLiteral("/kelvo");
+            QVERIFY(QFile::remove(blocker));
+            QVERIFY(!writeSource(QStringLiteral("data/kelvo/banks/alpha/kelvo"), "#!/bin/sh\n").isEmpty());
+        } else {
+            QVERIFY(QFile::remove(folder + (damage == QLatin1String("no-link") ? QStringLiteral("/kelvo") : QStringLiteral("/db.abs"))));
+        }
+        const ToolRun run = tool({QStringLiteral("list")});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(QRegularExpression(advice).match(run.err).hasMatch(), qPrintable(run.err));
+        QVERIFY2(run.out.contains(QStringLiteral("alpha")), qPrintable(run.out));
+
+        // Install refuses while the blocker is there; once it is moved away, install mends it.
+        if (!blocker.isEmpty()) {
+            QCOMPARE(tool({QStringLiteral("install"), yaml, QStringLiteral("--name"), QStringLiteral("alpha")}).exitCode, 2);
+            QVERIFY(QFile::rename(blocker, path(QStringLiteral("moved"))));
+        }
+        const ToolRun again = tool({QStringLiteral("install"), yaml, QStringLiteral("--name"), QStringLiteral("alpha")});
+        QVERIFY2(again.exitCode == 0, qPrintable(again.err));
+        const ToolRun listed = tool({QStringLiteral("list")});
+        QCOMPARE(listed.err, QString());
+        QCOMPARE(listed.exitCode, 0);
     }
 
     void uninstall()

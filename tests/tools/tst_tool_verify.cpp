@@ -166,14 +166,28 @@ void TestBankVerify::buildSkipsVerifyBlocks()
 {
     QTemporaryDir dir;
     const QString bank = dir.filePath(QStringLiteral("db.abs"));
-    const ToolRun build = ToolRun::run({QStringLiteral("build"), fixture(), QStringLiteral("-o"), bank});
+    // A verify block that verify cannot read is an error of check's, so build refuses the
+    // fixture (whose blocks show verify's own findings) as check does.
+    const ToolRun refused = ToolRun::run({QStringLiteral("build"), fixture(), QStringLiteral("-o"), bank});
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(refused.err.contains(QStringLiteral("unknown key 'output' in verify")), qPrintable(refused.err));
+    QVERIFY(!QFileInfo::exists(bank));
+
+    const QString source = dir.filePath(QStringLiteral("s.yaml"));
+    QVERIFY(writeTextFile(source, QStringLiteral(
+        "questions:\n  - id: 1\n    type: single\n    text: What does it print?\n"
+        "    code: |\n      int x = 7;\n      Console.WriteLine(x);\n"
+        "    answers: |\n      # 7<%RA%>\n      # It fails with the named error CS0266\n"
+        "    verify:\n      options:\n        - prints: \"7\\n\"\n        - error: CS0266\n"
+        "tests:\n  - id: 1\n    name: T\n    questions: [1]\n")));
+    const ToolRun build = ToolRun::run({QStringLiteral("build"), source, QStringLiteral("-o"), bank});
     QCOMPARE(build.err, QString());
     QCOMPARE(build.exitCode, 0);
     const ToolRun dump = ToolRun::run({QStringLiteral("dump"), bank});
     QCOMPARE(dump.exitCode, 0);
     QVERIFY(dump.out.contains(QStringLiteral("fails with the named error")));
     QVERIFY(!dump.out.contains(QStringLiteral("verify:")));
-    QVERIFY(!dump.out.contains(QStringLiteral("CS0266\n")));
+    QVERIFY(!dump.out.contains(QStringLiteral("prints:")));
 }
 
 void TestBankVerify::withoutCompiler()

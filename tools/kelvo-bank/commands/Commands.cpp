@@ -2,7 +2,10 @@
 
 #include "VerifyCommand.h"
 
+#include <verify/SourceCheck.h>
+
 #include <install/BankInstaller.h>
+#include <install/DesktopEntry.h>
 #include <install/InstallPlace.h>
 #include <install/ProgramLocator.h>
 
@@ -35,7 +38,8 @@ enum class CommandOption : unsigned {
     Output = 0x1, Format = 0x2, Strict = 0x4, Jobs = 0x8,
     Name = 0x10, System = 0x20, Program = 0x40,
     NoInput = 0x80,   // takes no positional argument at all
-    Mutants = 0x100
+    Mutants = 0x100,
+    Title = 0x200, Force = 0x400
 };
 Q_DECLARE_FLAGS(CommandOptions, CommandOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(CommandOptions)
@@ -59,8 +63,10 @@ struct CommandSpec
 const CommandSpec kBuild{
     "build", "SOURCE.yaml -o BANK", "SOURCE.yaml", "The YAML source to build.",
     "Builds a question bank (an SQLite file such as db.abs) from a YAML source.\n"
-    "The bank is written to a temporary file beside BANK and renamed over it only\n"
-    "when every row is in: a failed build leaves an existing BANK as it was.\n"
+    "A source in which 'kelvo-bank check' finds errors is refused: check's lines\n"
+    "are printed and nothing is written. The bank is written to a temporary file\n"
+    "beside BANK and renamed over it only when every row is in: a failed build\n"
+    "leaves an existing BANK as it was.\n"
     "\n"
     "Exit status: 0 built; 1 the source has errors (each printed as\n"
     "FILE:LINE:COLUMN: error: ..., nothing written); 2 bad usage, a source that\n"
@@ -68,19 +74,24 @@ const CommandSpec kBuild{
     CommandOption::Output, "BANK", "The bank file to write (required).", nullptr};
 
 const CommandSpec kCheck{
-    "check", "BANK|SOURCE.yaml", "BANK|SOURCE.yaml", "The bank or source to check.",
+    "check", "BANK|SOURCE.yaml [--strict]", "BANK|SOURCE.yaml", "The bank or source to check.",
     "Reports, one line each on stdout, what the program cannot show or grade:\n"
     "answers it cannot parse, questions that can never be graded right, a type\n"
     "other than single (0) and multiple (1), text before the first option line,\n"
-    "questions without options, links to missing questions, tests without\n"
-    "questions, duplicate ids and a schema that differs from the program's; and,\n"
-    "as warnings, questions without a right option (graded right whatever the\n"
-    "learner does, or for multiple choice only when nothing is checked),\n"
-    "options with an empty caption, questions in no test and tests whose\n"
-    "single-choice questions (five or more) have 60% or more of their right\n"
-    "options at one position. A bank is opened read-only and never changed. A\n"
-    "file that begins like an SQLite database is checked as a bank, a .yaml or\n"
-    ".yml file as a source.\n"
+    "questions without options, text that looks like a marker but is shown as\n"
+    "text (<%ra%>), two options alike but for their mark, links to missing\n"
+    "questions, tests without questions, duplicate ids and a schema that differs\n"
+    "from the program's; in a source also a folded 'answers: >' and verify blocks\n"
+    "that verify cannot read (a misspelt key). As warnings: questions without a\n"
+    "right option (graded right whatever the learner does, or for multiple choice\n"
+    "only when nothing is checked), questions with one option, two options with\n"
+    "the same caption, options with an empty caption, questions in no test, test\n"
+    "names longer than 60 characters and tests whose single-choice questions (five\n"
+    "or more) have 60% or more of their right options at one position.\n"
+    "\n"
+    "A bank is opened read-only and never changed. A file that begins like an\n"
+    "SQLite database is checked as a bank, a .yaml or .yml file as a source.\n"
+    "build and install refuse a source with errors.\n"
     "\n"
     "Exit status: 0 no errors (warnings are printed but pass, unless --strict);\n"
     "1 errors found; 2 bad usage or a file that cannot be read.",
@@ -151,23 +162,25 @@ const CommandSpec kVerify{
     CommandOption::Strict | CommandOption::Jobs | CommandOption::Mutants, nullptr, nullptr, nullptr};
 
 const CommandSpec kInstall{
-    "install", "BANK|SOURCE.yaml --name NAME [--system] [--program PATH]", "BANK|SOURCE.yaml",
+    "install", "BANK|SOURCE.yaml --name NAME [--title TITLE] [--system] [--program PATH]", "BANK|SOURCE.yaml",
     "The bank, or the YAML source to build, to install.",
     "Installs a question bank so that it appears in the applications menu as\n"
-    "\"Kelvo: NAME\". A source is built first. Either must pass 'kelvo-bank check'\n"
+    "\"Kelvo: NAME\", or as TITLE. A source is built first. Either must pass 'kelvo-bank check'\n"
     "(warnings are printed and pass). For the current user the bank goes to\n"
     "$XDG_DATA_HOME/kelvo/banks/NAME/ (~/.local/share without XDG_DATA_HOME) as\n"
     "db.abs, beside a link 'kelvo' to the program, which reads the bank beside the\n"
-    "link it was started through; the menu entry goes to $XDG_DATA_HOME/applications/.\n"
-    "With --system the same goes under /usr/local/share for all users (as root).\n"
-    "Installing a name again replaces its bank in place. The program linked is the\n"
+    "link it was started through; the menu entry goes to $XDG_DATA_HOME/applications/\n"
+    "and Kelvo's icon to $XDG_DATA_HOME/icons/hicolor/. With --system the same goes\n"
+    "under /usr/local/share for all users (as root). Installing a name again\n"
+    "replaces its bank in place; a menu entry of that name that install did not\n"
+    "write is refused, never replaced. The program linked is the\n"
     "one installed with this tool (../lib/kelvo/kelvo, or kelvo beside it in a build\n"
     "folder) unless --program names another.\n"
     "\n"
     "Exit status: 0 installed; 1 the bank or source has errors (nothing installed);\n"
     "2 bad usage, a name that is not allowed, a file that cannot be read, no program\n"
     "to link, or a data folder that cannot be written (nothing installed).",
-    CommandOption::Name | CommandOption::System | CommandOption::Program, nullptr, nullptr, nullptr};
+    CommandOption::Name | CommandOption::System | CommandOption::Program | CommandOption::Title, nullptr, nullptr, nullptr};
 
 const CommandSpec kList{
     "list", "[--system]", "", "",
@@ -179,14 +192,17 @@ const CommandSpec kList{
     CommandOption::NoInput | CommandOption::System, nullptr, nullptr, nullptr};
 
 const CommandSpec kUninstall{
-    "uninstall", "NAME [--system]", "NAME", "The name the bank was installed under.",
+    "uninstall", "NAME [--system] [--force]", "NAME", "The name the bank was installed under.",
     "Removes an installed bank: its folder (db.abs and the link to the program) and\n"
-    "its menu entry, nothing else. With --system, a bank installed for all users.\n"
+    "its menu entry, nothing else; with the last bank, the icon install put into the\n"
+    "icon theme folder. With --system, a bank installed for all users. A folder\n"
+    "holding files install did not put there is refused; with --force only db.abs,\n"
+    "the link and the entry go, and the folder stays with those files.\n"
     "\n"
     "Exit status: 0 removed; 2 bad usage, no bank of that name, a folder holding\n"
-    "files install did not put there, or a data folder that cannot be written\n"
-    "(nothing removed).",
-    CommandOption::System, nullptr, nullptr, nullptr, "no name given"};
+    "files install did not put there (without --force), or a data folder that\n"
+    "cannot be written (nothing removed).",
+    CommandOption::System | CommandOption::Force, nullptr, nullptr, nullptr, "no name given"};
 
 // Parses a command's arguments; prints the help or the usage error itself.
 struct ParsedCommand
@@ -201,6 +217,8 @@ struct ParsedCommand
     QString name;
     QString program;
     bool system = false;
+    QString title;
+    bool force = false;
     int exitNow = -1;   // set when the command is done (help shown, bad usage)
 };
 
@@ -218,6 +236,31 @@ bool knownFormat(const QString &command, const QString &format)
                             ? QStringLiteral("no format given (--format gift|moodle-xml)")
                             : QStringLiteral("unknown format '%1' (expected gift or moodle-xml)").arg(format));
     return false;
+}
+
+// A command's help as the parser writes it, with its "Arguments:" section written again: the
+// parser wraps an argument name wider than the option column ("BANK|SOURCE.ya" / "ml"), and
+// lists a command that takes no file as an argument of its own.
+QString commandHelpText(const QString &parserText, const CommandSpec &spec)
+{
+    QString text = parserText;
+    const qsizetype arguments = text.indexOf(QStringLiteral("\nArguments:\n"));
+    if (arguments >= 0)
+        text.truncate(arguments);
+    text = text.trimmed();
+    if (spec.options & CommandOption::NoInput)
+        return text;
+    // The column the options' descriptions start in.
+    int column = 0;
+    for (const QString &line : text.split(u'\n'))
+        if (line.endsWith(QLatin1String("Show this help.")))
+            column = int(line.size() - QStringLiteral("Show this help.").size());
+    QString name = QStringLiteral("  ") + QString::fromLatin1(spec.input);
+    if (name.size() + 1 > column)
+        name += QLatin1Char('\n') + QString(column, QLatin1Char(' '));
+    else
+        name = name.leftJustified(column);
+    return text + QStringLiteral("\n\nArguments:\n") + name + QString::fromUtf8(spec.inputHelp);
 }
 
 ParsedCommand parseCommand(const CommandSpec &spec, const QStringList &arguments)
@@ -272,6 +315,17 @@ ParsedCommand parseCommand(const CommandSpec &spec, const QStringList &arguments
         parser.addOption(systemOption);
     if (spec.options & CommandOption::Program)
         parser.addOption(programOption);
+    const QCommandLineOption titleOption(QStringLiteral("title"),
+                                         QStringLiteral("The name of the menu entry, any text (default: \"Kelvo: NAME\", "
+                                                        "or the title given before)."),
+                                         QStringLiteral("TITLE"));
+    const QCommandLineOption forceOption(QStringLiteral("force"),
+                                         QStringLiteral("Also when the bank's folder holds files install did not put "
+                                                        "there: remove only what install made, keep the folder with them."));
+    if (spec.options & CommandOption::Title)
+        parser.addOption(titleOption);
+    if (spec.options & CommandOption::Force)
+        parser.addOption(forceOption);
     const QCommandLineOption mutantsOption(QStringLiteral("mutants"),
                                            QStringLiteral("Prove the proof: list every changed mark or number that still passes."));
     if (spec.options & CommandOption::Mutants)
@@ -286,7 +340,7 @@ ParsedCommand parseCommand(const CommandSpec &spec, const QStringList &arguments
         return result;
     }
     if (parser.isSet(helpOption)) {
-        printResult(parser.helpText().trimmed());
+        printResult(commandHelpText(parser.helpText(), spec));
         result.exitNow = ExitStatus::Ok;
         return result;
     }
@@ -321,6 +375,10 @@ ParsedCommand parseCommand(const CommandSpec &spec, const QStringList &arguments
         result.program = parser.value(programOption);
     if (spec.options & CommandOption::System)
         result.system = parser.isSet(systemOption);
+    if (spec.options & CommandOption::Title)
+        result.title = parser.value(titleOption);
+    if (spec.options & CommandOption::Force)
+        result.force = parser.isSet(forceOption);
     if (spec.options & CommandOption::NoInput) {
         if (!result.positional.isEmpty()) {
             usageError(command, QStringLiteral("takes no file, got: %1").arg(result.positional.join(QStringLiteral(" "))));
@@ -570,20 +628,19 @@ int runBuildCommand(const QStringList &arguments)
     if (const int refused = refuseOutput(QStringLiteral("build"), source, cmd.output); refused >= 0)
         return refused;
 
-    SourceLoader::Result loaded;
+    // The bank is built only from a source that check passes: the learner would meet each
+    // error as a question the program cannot show or grade.
+    SourceCheck::Result loaded;
     try {
-        loaded = SourceLoader::loadFile(source);
+        loaded = SourceCheck::run(source);
     } catch (const KelvoError &e) {
         printError(e.message());
         return ExitStatus::Usage;
     }
-    std::vector<Finding> errors = loaded.errors;
-    for (const Finding &f : findDuplicateIds(loaded.content))
-        errors.push_back(f);
-    if (!errors.empty()) {
-        for (const Finding &f : errors)
+    if (loaded.errors() > 0) {
+        for (const Finding &f : loaded.findings)
             printError(f.format(source));
-        printError(QStringLiteral("%1: %2 error(s); no bank written").arg(source).arg(errors.size()));
+        printError(QStringLiteral("%1: %2 error(s) found by check; no bank written").arg(source).arg(loaded.errors()));
         return ExitStatus::Problems;
     }
 
@@ -626,11 +683,9 @@ int runCheckCommand(const QStringList &arguments)
             break;
         }
         case InputKind::Source: {
-            SourceLoader::Result loaded = SourceLoader::loadFile(path);
-            findings = loaded.errors;
-            content = loaded.content;
-            const std::vector<Finding> more = checkContent(loaded.content);
-            findings.insert(findings.end(), more.begin(), more.end());
+            SourceCheck::Result checked = SourceCheck::run(path);
+            findings = std::move(checked.findings);
+            content = std::move(checked.content);
             break;
         }
         case InputKind::Unknown:
@@ -818,13 +873,17 @@ int runInstallCommand(const QStringList &arguments)
                                                   .arg(refused, InstallPlace::allowedNameCharacters()));
         return ExitStatus::Usage;
     }
+    if (const QString refused = DesktopEntry::titleRefusal(cmd.title); !cmd.title.isNull() && !refused.isEmpty()) {
+        usageError(QStringLiteral("install"), QStringLiteral("--title: %1").arg(refused));
+        return ExitStatus::Usage;
+    }
     const ProgramLocator::Result program = ProgramLocator::locate(QCoreApplication::applicationFilePath(), cmd.program);
     if (program.path.isEmpty()) {
         printError(QStringLiteral("kelvo-bank install: %1; nothing installed").arg(program.failure));
         return ExitStatus::Usage;
     }
     const InstallPlace place = cmd.system ? InstallPlace::forSystem() : InstallPlace::forUser();
-    return BankInstaller(place).install(cmd.positional.first(), cmd.name, program.path, cmd.verbose);
+    return BankInstaller(place).install(cmd.positional.first(), cmd.name, cmd.title, program.path, cmd.verbose);
 }
 
 int runListCommand(const QStringList &arguments)
@@ -852,7 +911,7 @@ int runUninstallCommand(const QStringList &arguments)
         return ExitStatus::Usage;
     }
     const InstallPlace place = cmd.system ? InstallPlace::forSystem() : InstallPlace::forUser();
-    return BankInstaller(place).uninstall(name);
+    return BankInstaller(place).uninstall(name, cmd.force);
 }
 
 } // namespace

@@ -50,6 +50,11 @@ QString InstallPlace::entryFile(const QString &name) const
     return applicationsFolder() + QStringLiteral("/io.github.kelvo.Kelvo.bank-") + name + QStringLiteral(".desktop");
 }
 
+QString InstallPlace::iconThemeFolder() const
+{
+    return m_dataFolder + QStringLiteral("/icons/hicolor");
+}
+
 QString InstallPlace::allowedNameCharacters()
 {
     return QStringLiteral("letters A-Z and a-z, digits 0-9, '-' and '_', starting with a letter or a digit, "

@@ -21,6 +21,8 @@ public:
     QString bankFile(const QString &name) const;
     QString programLink(const QString &name) const;
     QString entryFile(const QString &name) const;
+    // The hicolor icon theme folder of the place (icons/hicolor under the data folder).
+    QString iconThemeFolder() const;
 
     // A bank's name ends up in a folder name, a desktop file name and the entry's Name, so
     // it is kept to characters none of them needs to escape. Empty when `name` is fine, else

@@ -4,10 +4,14 @@
 #include <core/TextLines.h>
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <limits>
 
 namespace {
+
+// The longest test name that the catalogue and the review page show whole.
+constexpr int kLongestTestName = 60;
 
 Finding make(Finding::Severity severity, const QString &subject, const QString &message,
              const SourceMark &mark = {})
@@ -82,6 +86,56 @@ void lintAnswerLines(const QString &answers, std::vector<Finding> &out)
         out.insert(out.begin(), make(Finding::Error, QString(),
             QStringLiteral("answers line %1: text before the first option line (%2); the program cannot show it")
                 .arg(joinNumbers(strayLines), quoted(lines.at(strayLines.first() - 1)))));
+}
+
+// What parses but is not what the author meant: text that looks like a marker and is shown as
+// text, a question with one option, two options the learner cannot tell apart.
+void lintOptions(const ParsedAnswers &parsed, qint64 type, std::vector<Finding> &out)
+{
+    static const QRegularExpression markerLike(QStringLiteral("<%\\s*[A-Za-z][^<>%]{0,20}%?>"));
+    for (size_t k = 0; k < parsed.options.size(); ++k) {
+        const AnswerOption &option = parsed.options[k];
+        if (option.captionLines.isEmpty())
+            continue;
+        // Continuation lines are linted on their own ("a marker in a continuation line").
+        const QRegularExpressionMatch match = markerLike.match(option.captionLines.first());
+        if (!match.hasMatch())
+            continue;
+        const QString marker = match.captured();
+        const QString why = marker == kRightAnswerMarker || marker.startsWith(kNumberBoxMarker)
+            ? QStringLiteral("stands a second time on the option line, and only the first is read")
+            : QStringLiteral("is not a marker (the markers are <%RA%> and <%ENL=n%>, in capitals)");
+        out.push_back(make(Finding::Error, QString(),
+            QStringLiteral("option %1 (answers line %2): '%3' %4, so the learner sees it as text")
+                .arg(k + 1).arg(option.sourceLine).arg(marker, why)));
+    }
+
+    if (parsed.options.size() == 1)
+        out.push_back(make(Finding::Warning, QString(),
+            QStringLiteral("the question has only one option (answers line %1): a single %2 leaves nothing to choose; "
+                           "add the wrong options")
+                .arg(parsed.options.front().sourceLine)
+                .arg(type == 1 ? QStringLiteral("check box") : QStringLiteral("radio button"))));
+
+    QHash<QString, size_t> seen;
+    for (size_t k = 0; k < parsed.options.size(); ++k) {
+        const AnswerOption &option = parsed.options[k];
+        const QString caption = option.caption().trimmed();
+        if (caption.isEmpty())
+            continue;   // reported as an empty caption
+        const auto it = seen.constFind(caption);
+        if (it == seen.constEnd()) {
+            seen.insert(caption, k);
+            continue;
+        }
+        const AnswerOption &first = parsed.options[*it];
+        const bool differ = first.right != option.right || first.expected != option.expected;
+        out.push_back(make(differ ? Finding::Error : Finding::Warning, QString(),
+            QStringLiteral("options %1 and %2 (answers lines %3 and %4) have the same caption %5%6")
+                .arg(*it + 1).arg(k + 1).arg(first.sourceLine).arg(option.sourceLine).arg(quoted(caption))
+                .arg(differ ? QStringLiteral(", and only one of them is right: the learner cannot tell which")
+                            : QStringLiteral(": the learner cannot tell them apart; remove one or say what differs"))));
+    }
 }
 
 // A learner who always picks the same radio button should not pass a test: warn when
@@ -181,6 +235,8 @@ std::vector<Finding> checkQuestionAnswers(const QVariant &qType, const QVariant 
         return out;
     }
 
+    lintOptions(parsed, type, out);
+
     QList<int> rightOptions;
     for (size_t k = 0; k < parsed.options.size(); ++k) {
         const AnswerOption &option = parsed.options[k];
@@ -213,6 +269,26 @@ std::vector<Finding> checkQuestionAnswers(const QVariant &qType, const QVariant 
     return out;
 }
 
+namespace {
+
+// "also at line 2, column 5" in a source; "the 1st and 3rd rows of table Questions" in a bank.
+QString duplicateIdMessage(qint64 id, const QString &table, int firstRow, const SourceMark &firstMark, int row)
+{
+    if (firstMark.isValid())
+        return QStringLiteral("duplicate id: the %2 at line %3, column %4 has id %1 as well; give each %2 its own id")
+            .arg(id).arg(table == QLatin1String("Test") ? QStringLiteral("test") : QStringLiteral("question"))
+            .arg(firstMark.line).arg(firstMark.column);
+    const auto ordinal = [](int n) {
+        const int tens = n % 100;
+        const char *suffix = (tens >= 11 && tens <= 13) ? "th" : n % 10 == 1 ? "st" : n % 10 == 2 ? "nd" : n % 10 == 3 ? "rd" : "th";
+        return QString::number(n) + QLatin1String(suffix);
+    };
+    return QStringLiteral("duplicate id: the %2 and %3 rows of table %4 both have id %1")
+        .arg(id).arg(ordinal(firstRow + 1), ordinal(row + 1), table);
+}
+
+} // namespace
+
 std::vector<Finding> findDuplicateIds(const BankContent &content)
 {
     std::vector<Finding> out;
@@ -225,7 +301,7 @@ std::vector<Finding> findDuplicateIds(const BankContent &content)
         const auto it = seenTests.constFind(id);
         if (it != seenTests.constEnd())
             out.push_back(make(Finding::Error, testSubject(row, i),
-                QStringLiteral("duplicate id: test rows %1 and %2 both use it").arg(*it + 1).arg(i + 1), row.mark));
+                duplicateIdMessage(id, QStringLiteral("Test"), *it, content.tests[size_t(*it)].mark, i), row.mark));
         else
             seenTests.insert(id, i);
     }
@@ -238,7 +314,7 @@ std::vector<Finding> findDuplicateIds(const BankContent &content)
         const auto it = seenQuestions.constFind(id);
         if (it != seenQuestions.constEnd())
             out.push_back(make(Finding::Error, questionSubject(row, i),
-                QStringLiteral("duplicate id: question rows %1 and %2 both use it").arg(*it + 1).arg(i + 1), row.mark));
+                duplicateIdMessage(id, QStringLiteral("Questions"), *it, content.questions[size_t(*it)].mark, i), row.mark));
         else
             seenQuestions.insert(id, i);
     }
@@ -291,6 +367,11 @@ std::vector<Finding> checkContent(const BankContent &content)
         } else if (row.id.isNull()) {
             out.push_back(make(Finding::Error, testSubject(row, i), QStringLiteral("the id is NULL"), row.mark));
         }
+        const int nameLength = int(row.name.toString().size());
+        if (nameLength > kLongestTestName)
+            out.push_back(make(Finding::Warning, testSubject(row, i),
+                QStringLiteral("the name is %1 characters long; the catalogue and the review page have room for %2 "
+                               "and cut a longer one short: shorten it").arg(nameLength).arg(kLongestTestName), row.mark));
     }
 
     QSet<qint64> questionIds;
@@ -313,6 +394,11 @@ std::vector<Finding> checkContent(const BankContent &content)
             continue;
         }
         for (Finding f : checkQuestionAnswers(row.qType, row.answers)) {
+            // The loader has said what is wrong with the type or the answers already.
+            const bool aboutType = f.message.startsWith(QLatin1String("the type is NULL"))
+                                || f.message.startsWith(QLatin1String("type "));
+            if (aboutType ? row.typeReported : row.answersReported)
+                continue;
             f.subject = subject;
             f.mark = row.mark;
             out.push_back(f);

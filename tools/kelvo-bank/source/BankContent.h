@@ -24,6 +24,10 @@ struct QuestionRow
     QVariant title;
     QVariant text;          // column `textQuestion`: the question text above the code
     SourceMark mark;
+    // Set by the source loader when it has reported the key as wrong already: the checks
+    // leave it alone rather than report the same mistake again as its consequence.
+    bool typeReported = false;
+    bool answersReported = false;
 };
 
 struct TestRow

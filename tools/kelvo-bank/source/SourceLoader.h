@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace YAML { class Node; }
@@ -45,6 +46,7 @@ private:
 
     void loadRoot(const YAML::Node &root);
     void loadQuestion(const YAML::Node &node);
+    void loadAnswers(const YAML::Node &value, QuestionRow &row);
     void loadTest(const YAML::Node &node, bool linksGiven);
     void loadLinks(const YAML::Node &node);
     void assignIds();
@@ -56,6 +58,7 @@ private:
     QVariant readText(const YAML::Node &node, const QString &what);
 
     QString m_fileName;
+    QStringList m_lines;   // the source's text, to see how a value is written
     Result m_result;
     std::vector<PendingItem> m_items;
     std::vector<LinkRow> m_givenLinks;
