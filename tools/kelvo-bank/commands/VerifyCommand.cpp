@@ -75,8 +75,10 @@ int verifySourceFile(const QString &path, const VerifyOptions &options)
         });
     pool.waitForDone();
     if (options.verbose && server)
-        printError(QStringLiteral("kelvo-bank verify: %1 unit(s) compiled by the compile server, %2 alone; processes bounded by %3")
-                       .arg(server->unitsServed()).arg(server->unitsAlone()).arg(Sandbox::boundsDescription()));
+        printError(QStringLiteral("kelvo-bank verify: %1 unit(s) compiled by the compile server, %2 alone; %3 program(s) run; "
+                                  "processes bounded by %4")
+                       .arg(server->unitsServed()).arg(server->unitsAlone()).arg(Verifier::programsRun())
+                       .arg(Sandbox::boundsDescription()));
     if (Sandbox::stopRequested())
         return 128 + Sandbox::stopSignal();
 

@@ -17,10 +17,12 @@
 #include "TerminalText.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
 const int kCompileLimitMs = 120000;
+std::atomic<int> g_programsRun{0};
 
 struct CompilerError
 {
@@ -70,6 +72,11 @@ QString optionList(const QList<int> &options)
 }
 
 } // namespace
+
+int Verifier::programsRun()
+{
+    return g_programsRun.load();
+}
 
 QString Verifier::missingTools()
 {
@@ -494,6 +501,7 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
             return b;
         }
         b.ran = true;
+        g_programsRun.fetch_add(1);
         b.timedOut = r.timedOut;
         b.tooMuchOutput = r.tooMuchOutput;
         b.exitCode = r.exitCode;

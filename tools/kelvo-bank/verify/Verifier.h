@@ -24,6 +24,8 @@ public:
     explicit Verifier(int runLimitMs = 5000) : m_runLimitMs(runLimitMs) {}
     // Compiles through `server` (which must outlive the verifier), not one mcs per unit.
     void setCompileServer(CompileServer *server) { m_server = server; }
+    // The programs run so far by every verifier (a program run under two cultures counts once).
+    static int programsRun();
 
     // An empty text when mcs and mono can be started, else what to install.
     static QString missingTools();
