@@ -336,6 +336,8 @@ void Sandbox::installSignalHandlers()
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGINT, &action, nullptr);
     ::sigaction(SIGTERM, &action, nullptr);
+    // A compiler process that died is seen as a failed write, not as a signal that ends verify.
+    ::signal(SIGPIPE, SIG_IGN);
 }
 
 bool Sandbox::stopRequested()
