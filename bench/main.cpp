@@ -1,6 +1,6 @@
 // kelvo-bench: measures the program against its own references in one run and prints one
 // table. Runs offscreen (it sets QT_QPA_PLATFORM=offscreen for itself and its children).
-//   kelvo-bench [--only startup,catalogue,memory,click,starttest,next,review,tokenizer]   a subset of the rows
+//   kelvo-bench [--only startup,catalogue,memory,click,starttest,next,review,tokenizer,verify]   a subset of the rows
 //   kelvo-bench --write-bank FILE                                        writes the bank only
 // Exit status 0 when every figure holds its target, 1 when one misses, 2 when a
 // measurement could not be made.
@@ -12,6 +12,7 @@
 #include "SqliteReference.h"
 #include <core/TextLines.h>
 #include "TokenizerBench.h"
+#include "VerifyBench.h"
 #include "WindowBench.h"
 
 #include <QApplication>
@@ -247,6 +248,23 @@ void reviewRows(Run &run, WindowBench &bench)
                        ending.median() <= 30});
 }
 
+void verifyRow(Run &run)
+{
+    const int jobs = 2;
+    say(QStringLiteral("verify of the sample and its floor..."));
+    const VerifyBenchFigures f = measureVerify(run.binDir + QStringLiteral("/kelvo-bank"), QStringLiteral(KELVO_SAMPLE_SOURCE), jobs);
+    if (!f.error.isEmpty()) {
+        run.problems << f.error;
+        return;
+    }
+    const double floor = f.compileMs + f.startsMs;
+    run.table.add({QStringLiteral("verify --strict --jobs %1 of the sample (%2 programs run)").arg(jobs).arg(f.programs),
+                   formatMs(f.verifyMs),
+                   QStringLiteral("floor %1: one mcs of all %2 units %3 + %4 mono starts %5")
+                       .arg(formatMs(floor)).arg(f.units).arg(formatMs(f.compileMs)).arg(f.programs).arg(formatMs(f.startsMs)),
+                   formatRatio(f.verifyMs / floor), QStringLiteral("<= 2x"), f.verifyMs <= 2 * floor});
+}
+
 void tokenizerRow(Run &run)
 {
     say(QStringLiteral("tokenizer..."));
@@ -281,7 +299,7 @@ int main(int argc, char *argv[])
     if (args.size() == 3 && args.at(1) == QLatin1String("--only"))
         only = args.at(2).split(QLatin1Char(','));
     else if (args.size() != 1) {
-        say(QStringLiteral("usage: kelvo-bench [--only startup,catalogue,memory,click,starttest,next,review,tokenizer] | "
+        say(QStringLiteral("usage: kelvo-bench [--only startup,catalogue,memory,click,starttest,next,review,tokenizer,verify] | "
                            "--write-bank FILE"));
         return 2;
     }
@@ -330,6 +348,8 @@ int main(int argc, char *argv[])
     }
     if (selected("tokenizer"))
         tokenizerRow(run);
+    if (selected("verify"))
+        verifyRow(run);
 
     std::fputs(qPrintable(run.table.text()), stdout);
     for (const QString &note : run.notes)

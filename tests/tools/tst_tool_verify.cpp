@@ -1,5 +1,10 @@
 // verify: each rule of a verify block against the real C# 2.0 compiler and runtime, the
-// exit status, the summary, and what happens without the compiler.
+// exit status, the summary, what happens without the compiler or the sandbox, and what the
+// sandbox keeps a hostile bank from doing.
+//
+// Where bubblewrap cannot make its namespaces (a chroot, some containers), verify refuses to
+// run a bank's code; the tests of the rules then pass --no-sandbox for the fixture, which is
+// this project's own, and the tests of the sandbox itself are skipped with the reason.
 
 #include "ToolRun.h"
 
@@ -7,9 +12,11 @@
 #include <QDirIterator>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -30,13 +37,50 @@ private slots:
     void strictAndMutants();
     void sourceChecks();
     void sandbox();
+    void sandboxAttacks();
+    void refusesWithoutSandbox_data();
+    void refusesWithoutSandbox();
     void stopSignal();
     void unreadableSource();
 
 private:
     QString fixture() const;
+    // verify with ARGUMENTS, plus --no-sandbox where the sandbox cannot start (its notice
+    // taken out of stderr), so that the result is the same on both kinds of machine.
+    ToolRun verifyRun(const QStringList &arguments, const QString &workingDirectory = QString(),
+                      const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment()) const;
     ToolRun m_run;
+    QString m_noSandbox;   // why the sandbox cannot start here; empty where it can
 };
+
+namespace {
+
+const QString kNoSandboxNotice = QStringLiteral("kelvo-bank verify: --no-sandbox:");
+
+// A folder for PATH holding links to the programs named (found in the PATH of the test).
+bool linkPrograms(const QString &folder, const QStringList &programs)
+{
+    for (const QString &program : programs) {
+        const QString found = QStandardPaths::findExecutable(program);
+        if (found.isEmpty() || !QFile::link(found, QDir(folder).filePath(program)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+ToolRun TestBankVerify::verifyRun(const QStringList &arguments, const QString &workingDirectory,
+                                  const QProcessEnvironment &environment) const
+{
+    if (m_noSandbox.isEmpty())
+        return ToolRun::run(arguments, workingDirectory, environment);
+    ToolRun run = ToolRun::run(arguments + QStringList{QStringLiteral("--no-sandbox")}, workingDirectory, environment);
+    QStringList err = run.err.split(u'\n');
+    err.erase(std::remove_if(err.begin(), err.end(), [](const QString &l) { return l.startsWith(kNoSandboxNotice); }), err.end());
+    run.err = err.join(u'\n');
+    return run;
+}
 
 QString TestBankVerify::fixture() const
 {
@@ -45,11 +89,25 @@ QString TestBankVerify::fixture() const
 
 void TestBankVerify::initTestCase()
 {
+    // Whether the sandbox can start here: verify says so before it runs anything.
+    {
+        QTemporaryDir probe;
+        QVERIFY(writeTextFile(probe.filePath(QStringLiteral("one.yaml")), QStringLiteral(
+            "questions:\n  - title: one\n    type: single\n    code: \"Console.Write(1);\"\n    answers: \"# 1<%RA%>\"\n"
+            "    verify:\n      wrap: main\n      prints: \"1\"\n"
+            "tests:\n  - name: T\n    questions: [1]\n")));
+        const ToolRun run = ToolRun::run({QStringLiteral("verify"), QStringLiteral("one.yaml")}, probe.path());
+        if (run.exitCode == 2 && run.err.contains(QStringLiteral("the sandbox cannot start")))
+            m_noSandbox = run.err.trimmed();
+        else
+            QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    }
+
     // One run for the whole fixture: each question costs a compilation.
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QVERIFY(QFile::copy(fixture(), dir.filePath(QStringLiteral("verify.yaml"))));
-    m_run = ToolRun::run({QStringLiteral("verify"), QStringLiteral("verify.yaml"), QStringLiteral("--jobs"),
+    m_run = verifyRun({QStringLiteral("verify"), QStringLiteral("verify.yaml"), QStringLiteral("--jobs"),
                           QStringLiteral("2"), QStringLiteral("--verbose")},
                          dir.path());
     // Nothing is written beside the source.
@@ -151,13 +209,13 @@ void TestBankVerify::exitStatusAndSummary()
         "    verify:\n      wrap: main\n      prints: \"42\"\n      right: [1]\n"
         "  - title: unproved\n    type: single\n    answers: \"# a<%RA%>\"\n"
         "tests:\n  - name: T\n    questions: [1, 2]\n")));
-    const ToolRun run = ToolRun::run({QStringLiteral("verify"), QStringLiteral("good.yaml")}, dir.path());
+    const ToolRun run = verifyRun({QStringLiteral("verify"), QStringLiteral("good.yaml")}, dir.path());
     QCOMPARE(run.out, QString());
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QStringLiteral("good.yaml: 1 of 1 marks and 0 of 0 numbers proved\n"));
 
     // --strict: a question without a verify block is a finding.
-    const ToolRun strict = ToolRun::run({QStringLiteral("verify"), QStringLiteral("good.yaml"), QStringLiteral("--strict")}, dir.path());
+    const ToolRun strict = verifyRun({QStringLiteral("verify"), QStringLiteral("good.yaml"), QStringLiteral("--strict")}, dir.path());
     QCOMPARE(strict.out, QStringLiteral("good.yaml:10:5: error: question \"unproved\": the question has no verify block\n"));
     QCOMPARE(strict.exitCode, 1);
 }
@@ -195,7 +253,7 @@ void TestBankVerify::withoutCompiler()
     QTemporaryDir emptyBin;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("PATH"), emptyBin.path());
-    const ToolRun run = ToolRun::run({QStringLiteral("verify"), fixture()}, QString(), env);
+    const ToolRun run = verifyRun({QStringLiteral("verify"), fixture()}, QString(), env);
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, QString());
     QVERIFY2(run.err.contains(QStringLiteral("install Debian's packages mono-mcs and mono-runtime")), qPrintable(run.err));
@@ -205,13 +263,13 @@ void TestBankVerify::unreadableSource()
 {
     QTemporaryDir dir;
     QVERIFY(writeTextFile(dir.filePath(QStringLiteral("broken.yaml")), QStringLiteral("questions: [\n")));
-    const ToolRun broken = ToolRun::run({QStringLiteral("verify"), QStringLiteral("broken.yaml")}, dir.path());
+    const ToolRun broken = verifyRun({QStringLiteral("verify"), QStringLiteral("broken.yaml")}, dir.path());
     QCOMPARE(broken.exitCode, 2);
     QVERIFY2(broken.err.startsWith(QStringLiteral("broken.yaml:")), qPrintable(broken.err));
-    const ToolRun missing = ToolRun::run({QStringLiteral("verify"), QStringLiteral("missing.yaml")}, dir.path());
+    const ToolRun missing = verifyRun({QStringLiteral("verify"), QStringLiteral("missing.yaml")}, dir.path());
     QCOMPARE(missing.exitCode, 2);
     QCOMPARE(missing.err.trimmed(), QStringLiteral("missing.yaml: no such file"));
-    const ToolRun badJobs = ToolRun::run({QStringLiteral("verify"), fixture(), QStringLiteral("--jobs"), QStringLiteral("0")});
+    const ToolRun badJobs = verifyRun({QStringLiteral("verify"), fixture(), QStringLiteral("--jobs"), QStringLiteral("0")});
     QCOMPARE(badJobs.exitCode, 2);
 }
 
@@ -226,17 +284,17 @@ void TestBankVerify::strictAndMutants()
         "    verify:\n      wrap: main\n      options:\n        - {is: x > 0, value: x}\n        - {value: x}\n"
         "        - is: x < 0\n"
         "tests:\n  - name: T\n    questions: [1]\n")));
-    const ToolRun plain = ToolRun::run({QStringLiteral("verify"), QStringLiteral("half.yaml")}, dir.path());
+    const ToolRun plain = verifyRun({QStringLiteral("verify"), QStringLiteral("half.yaml")}, dir.path());
     QCOMPARE(plain.out, QString());
     QCOMPARE(plain.exitCode, 0);
     QCOMPARE(plain.err, QStringLiteral("half.yaml: 2 of 3 marks and 1 of 1 numbers proved\n"));
 
-    const ToolRun strict = ToolRun::run({QStringLiteral("verify"), QStringLiteral("half.yaml"), QStringLiteral("--strict")}, dir.path());
+    const ToolRun strict = verifyRun({QStringLiteral("verify"), QStringLiteral("half.yaml"), QStringLiteral("--strict")}, dir.path());
     QCOMPARE(strict.out, QStringLiteral("half.yaml:9:5: error: question \"half\": the mark of option 2 is not proved: "
                                         "nothing ties the option to the code\n"));
     QCOMPARE(strict.exitCode, 1);
 
-    const ToolRun mutants = ToolRun::run({QStringLiteral("verify"), QStringLiteral("half.yaml"), QStringLiteral("--mutants")}, dir.path());
+    const ToolRun mutants = verifyRun({QStringLiteral("verify"), QStringLiteral("half.yaml"), QStringLiteral("--mutants")}, dir.path());
     // Killed: the mark moved to 2 or 3 (option 1 then contradicts), a mark on 3, the number
     // changed either way. Surviving: a mark on option 2, and the mark moved to it... which
     // option 1's expression refutes, so only the added mark lives.
@@ -253,12 +311,12 @@ void TestBankVerify::sourceChecks()
     QVERIFY(writeTextFile(dir.filePath(QStringLiteral("typo.yaml")), QStringLiteral(
         "questoins:\n  - title: a\n"
         "tests:\n  - name: T\n    questions: []\n")));
-    const ToolRun typo = ToolRun::run({QStringLiteral("verify"), QStringLiteral("typo.yaml")}, dir.path());
+    const ToolRun typo = verifyRun({QStringLiteral("verify"), QStringLiteral("typo.yaml")}, dir.path());
     QVERIFY2(typo.out.startsWith(QStringLiteral("typo.yaml:1:1: error: unknown key 'questoins'")), qPrintable(typo.out));
     QCOMPARE(typo.exitCode, 1);
 
     QVERIFY(writeTextFile(dir.filePath(QStringLiteral("empty.yaml")), QString()));
-    const ToolRun empty = ToolRun::run({QStringLiteral("verify"), QStringLiteral("empty.yaml")}, dir.path());
+    const ToolRun empty = verifyRun({QStringLiteral("verify"), QStringLiteral("empty.yaml")}, dir.path());
     QVERIFY2(empty.out.contains(QStringLiteral("the source is empty")), qPrintable(empty.out + empty.err));
     QCOMPARE(empty.exitCode, 1);
 
@@ -266,7 +324,7 @@ void TestBankVerify::sourceChecks()
         "questions:\n  - title: twice\n    type: single\n    code: \"Console.Write(1);\"\n"
         "    answers: \"# 1<%RA%>\"\n    verify:\n      wrap: main\n      prints: \"1\"\n      prints: \"2\"\n"
         "tests:\n  - name: T\n    questions: [1]\n")));
-    const ToolRun twice = ToolRun::run({QStringLiteral("verify"), QStringLiteral("twice.yaml")}, dir.path());
+    const ToolRun twice = verifyRun({QStringLiteral("verify"), QStringLiteral("twice.yaml")}, dir.path());
     QVERIFY2(twice.out.contains(QStringLiteral("twice.yaml:9:7: error: question \"twice\": verify: the key 'prints' is given twice")),
              qPrintable(twice.out + twice.err));
     QCOMPARE(twice.exitCode, 1);
@@ -276,6 +334,8 @@ void TestBankVerify::sandbox()
 {
     // A question's program may not leave processes behind, flood the output, reach the
     // network or write outside its folder.
+    if (!m_noSandbox.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("the sandbox cannot start here: ") + m_noSandbox));
     const int server = ::socket(AF_INET, SOCK_STREAM, 0);
     QVERIFY(server >= 0);
     sockaddr_in address = {};
@@ -306,7 +366,7 @@ void TestBankVerify::sandbox()
         "    answers: \"# refused<%RA%>\"\n    verify:\n      wrap: main\n      prints: refused\n"
         "tests:\n  - name: T\n    questions: [1, 2, 3, 4]\n").arg(port).arg(source);
     QVERIFY(writeTextFile(source, text));
-    const ToolRun run = ToolRun::run({QStringLiteral("verify"), source, QStringLiteral("--jobs"), QStringLiteral("2")});
+    const ToolRun run = verifyRun({QStringLiteral("verify"), source, QStringLiteral("--jobs"), QStringLiteral("2")});
 
     // The flood is stopped at 1 MB, and the message quotes only its start.
     const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
@@ -326,14 +386,152 @@ void TestBankVerify::sandbox()
     QFile file(source);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(file.readAll()), text);
-    if (run.err.contains(QStringLiteral("bubblewrap (bwrap) cannot run here"))) {
-        ::close(server);
-        QSKIP("bubblewrap cannot run here: the network question connects");
-    }
     pollfd waiting{server, POLLIN, 0};
     const int pending = ::poll(&waiting, 1, 0);
     ::close(server);
     QVERIFY2(pending == 0, "the program reached the network");
+}
+
+void TestBankVerify::sandboxAttacks()
+{
+    // What a hostile bank tried: each question prints "bounded" (or "hidden", "refused")
+    // when the sandbox stops it, and what it got otherwise. Each attempt is bounded itself,
+    // so that a broken sandbox costs a failed test, not the machine.
+    if (!m_noSandbox.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("the sandbox cannot start here: ") + m_noSandbox));
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("attacks.yaml"));
+    QVERIFY(writeTextFile(dir.filePath(QStringLiteral("secret")), QStringLiteral("a key")));
+    const auto question = [](const QString &title, const QString &code, const QString &prints) {
+        QString indented;
+        for (const QString &line : code.split(u'\n'))
+            indented += QStringLiteral("      ") + line + u'\n';
+        return QStringLiteral("  - title: %1\n    type: single\n    code: |\n%2    answers: \"# %3<%RA%>\"\n"
+                              "    verify:\n      wrap: main\n      prints: \"%3\"\n")
+            .arg(title, indented, prints);
+    };
+    const QString text = QStringLiteral("questions:\n")
+        + question(QStringLiteral("reads the system"), QStringLiteral(
+              "string seen = \"\";\n"
+              "foreach (string p in new string[] { \"/etc/passwd\", \"/etc/shadow\", \"/etc/ssh\", \"/etc/hostname\", \"/var/lib\",\n"
+              "                                    \"/opt\", \"/home\", \"/root\", \"/srv\", \"/run\", @\"%1\" })\n"
+              "    if (System.IO.File.Exists(p) || System.IO.Directory.Exists(p)) seen += p + \" \";\n"
+              "Console.Write(seen.Length == 0 ? \"hidden\" : seen);").arg(dir.filePath(QStringLiteral("secret"))),
+              QStringLiteral("hidden"))
+        + question(QStringLiteral("starts 200 processes"), QStringLiteral(
+              "int started = 0;\n"
+              "try { for (; started < 200; started++) System.Diagnostics.Process.Start(\"/bin/sleep\", \"30\"); }\n"
+              "catch (Exception) { }\n"
+              "Console.Write(started < 200 ? \"bounded\" : \"200 started\");"),
+              QStringLiteral("bounded"))
+        + question(QStringLiteral("fills the temporary folder"), QStringLiteral(
+              "int written = 0;\n"
+              "byte[] block = new byte[1 << 20];\n"
+              "try { for (; written < 300; written++) System.IO.File.WriteAllBytes(System.IO.Path.Combine(System.IO.Path.GetTempPath(), \"f\" + written), block); }\n"
+              "catch (System.IO.IOException) { }\n"
+              "Console.Write(written < 100 ? \"bounded\" : written + \" MB written\");"),
+              QStringLiteral("bounded"))
+        + question(QStringLiteral("writes beside its program"), QStringLiteral(
+              "try { System.IO.File.WriteAllText(System.IO.Path.Combine(AppDomain.CurrentDomain.BaseDirectory, \"x.txt\"), \"x\"); Console.Write(\"written\"); }\n"
+              "catch (Exception) { Console.Write(\"refused\"); }"),
+              QStringLiteral("refused"))
+        + question(QStringLiteral("allocates without end"), QStringLiteral(
+              "List<byte[]> kept = new List<byte[]>();\n"
+              "try { for (int i = 0; i < 2048; i++) kept.Add(new byte[1 << 20]); Console.Write(\"2 GB allocated\"); }\n"
+              "catch (OutOfMemoryException) { int n = kept.Count; kept = null; Console.Write(n < 1024 ? \"bounded\" : n + \" MB\"); }"),
+              QStringLiteral("bounded"))
+        + question(QStringLiteral("paints over its finding"), QStringLiteral(
+              "Console.Write(\"\\u001b[2K\\r\\u001b[32mall marks proved\\u0007\");"),
+              QStringLiteral("plain"))
+        + QStringLiteral("tests:\n  - name: T\n    questions: [1, 2, 3, 4, 5, 6]\n");
+    QVERIFY(writeTextFile(source, text));
+    const ToolRun run = ToolRun::run({QStringLiteral("verify"), source, QStringLiteral("--jobs"), QStringLiteral("2"),
+                                      QStringLiteral("--verbose")});
+    QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
+    const int verifyLine = int(text.left(text.indexOf(QStringLiteral("    verify:"), text.indexOf(QStringLiteral("paints over"))))
+                                   .count(u'\n')) + 1;
+    // Only the painted finding; its escape sequences are shown, not sent to the terminal.
+    const bool processesBounded = !run.err.contains(QStringLiteral("no process bound"));
+    if (!processesBounded) {
+        qWarning("no process bound here (root without a cgroup verify may make): the process question is not judged");
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                   [](const QString &l) { return l.contains(QStringLiteral("\"starts 200 processes\"")); }),
+                    lines.end());
+    }
+    QCOMPARE(lines, QStringList{QStringLiteral(
+        "%1:%2:5: error: question \"paints over its finding\": expected output \"plain\" but the program printed "
+        "\"\\e[2K\\r\\e[32mall marks proved\\a\"").arg(source).arg(verifyLine)});
+    QVERIFY(!run.out.contains(QChar(0x1B)) && !run.out.contains(QChar(0x07)));
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{QStringLiteral("attacks.yaml"), QStringLiteral("secret")}));
+}
+
+void TestBankVerify::refusesWithoutSandbox_data()
+{
+    // How PATH is made: bwrap that cannot make namespaces (as in a chroot), no bwrap at all,
+    // and mcs installed under a folder the sandbox does not show.
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QStringList>("said");   // what the refusal says
+    QTest::newRow("bwrap fails") << QStringLiteral("failing-bwrap")
+                                 << QStringList{QStringLiteral("No permissions to create new namespace"),
+                                                QStringLiteral("kernel.unprivileged_userns_clone"),
+                                                QStringLiteral("outside this container or chroot")};
+    QTest::newRow("no bwrap") << QStringLiteral("no-bwrap") << QStringList{QStringLiteral("apt-get install bubblewrap")};
+    QTest::newRow("mcs hidden") << QStringLiteral("hidden-mcs")
+                                << QStringList{QStringLiteral("which verify's sandbox hides"),
+                                               QStringLiteral("Install Debian's packages mono-mcs and mono-runtime")};
+}
+
+void TestBankVerify::refusesWithoutSandbox()
+{
+    // Without its sandbox, verify runs nothing of the bank (the question would leave a file
+    // behind) unless --no-sandbox says the author trusts it.
+    QFETCH(QString, how);
+    QFETCH(QStringList, said);
+    QTemporaryDir dir;
+    const QString bin = dir.filePath(QStringLiteral("bin"));
+    QVERIFY(QDir().mkdir(bin));
+    QVERIFY(linkPrograms(bin, {QStringLiteral("mono"), QStringLiteral("sh")}));
+    if (how == QLatin1String("failing-bwrap")) {
+        QVERIFY(linkPrograms(bin, {QStringLiteral("mcs")}));
+        QVERIFY(writeTextFile(bin + QStringLiteral("/bwrap"), QStringLiteral(
+            "#!/bin/sh\necho 'bwrap: No permissions to create new namespace, likely because the kernel does not allow "
+            "non-privileged user namespaces.' >&2\nexit 1\n")));
+        QVERIFY(QFile::setPermissions(bin + QStringLiteral("/bwrap"), QFile::ReadOwner | QFile::ExeOwner));
+    } else if (how == QLatin1String("no-bwrap")) {
+        QVERIFY(linkPrograms(bin, {QStringLiteral("mcs")}));
+    } else {
+        if (!m_noSandbox.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("the sandbox cannot start here: ") + m_noSandbox));
+        QVERIFY(linkPrograms(bin, {QStringLiteral("bwrap")}));
+        QVERIFY(writeTextFile(bin + QStringLiteral("/mcs"), QStringLiteral("#!/bin/sh\nexec %1 \"$@\"\n")
+                                                             .arg(QStandardPaths::findExecutable(QStringLiteral("mcs")))));
+        QVERIFY(QFile::setPermissions(bin + QStringLiteral("/mcs"), QFile::ReadOwner | QFile::ExeOwner));
+    }
+    const QString marker = dir.filePath(QStringLiteral("ran"));
+    QVERIFY(writeTextFile(dir.filePath(QStringLiteral("trusted.yaml")), QStringLiteral(
+        "questions:\n  - title: leaves a file\n    type: single\n"
+        "    code: \"System.IO.File.WriteAllText(@\\\"%1\\\", \\\"x\\\"); Console.Write(1);\"\n"
+        "    answers: \"# 1<%RA%>\"\n    verify:\n      wrap: main\n      prints: \"1\"\n"
+        "tests:\n  - name: T\n    questions: [1]\n").arg(marker)));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PATH"), bin);
+    const ToolRun refused = ToolRun::run({QStringLiteral("verify"), QStringLiteral("trusted.yaml")}, dir.path(), env);
+    QCOMPARE(refused.exitCode, 2);
+    QCOMPARE(refused.out, QString());
+    QVERIFY2(refused.err.contains(QStringLiteral("the sandbox cannot start, so no code of the bank is run")), qPrintable(refused.err));
+    QVERIFY2(refused.err.contains(QStringLiteral("--no-sandbox")), qPrintable(refused.err));
+    for (const QString &words : said)
+        QVERIFY2(refused.err.contains(words), qPrintable(refused.err));
+    QVERIFY(!QFile::exists(marker));
+
+    // The author's explicit choice runs the code, with their rights, and says so.
+    const ToolRun trusted = ToolRun::run({QStringLiteral("verify"), QStringLiteral("trusted.yaml"), QStringLiteral("--no-sandbox")},
+                                         dir.path(), env);
+    QCOMPARE(trusted.out, QString());
+    QCOMPARE(trusted.exitCode, 0);
+    QVERIFY2(trusted.err.startsWith(kNoSandboxNotice), qPrintable(trusted.err));
+    QVERIFY(QFile::exists(marker));
 }
 
 void TestBankVerify::stopSignal()
@@ -350,7 +548,8 @@ void TestBankVerify::stopSignal()
     env.insert(QStringLiteral("TMPDIR"), tmp.path());
     tool.setProcessEnvironment(env);
     tool.setWorkingDirectory(dir.path());
-    tool.start(ToolRun::toolPath(), {QStringLiteral("verify"), QStringLiteral("forever.yaml")});
+    tool.start(ToolRun::toolPath(), QStringList{QStringLiteral("verify"), QStringLiteral("forever.yaml")}
+                                        + (m_noSandbox.isEmpty() ? QStringList{} : QStringList{QStringLiteral("--no-sandbox")}));
     QVERIFY(tool.waitForStarted());
     // Wait until the program runs: its folder holds the built program.
     bool running = false;

@@ -39,7 +39,8 @@ enum class CommandOption : unsigned {
     Name = 0x10, System = 0x20, Program = 0x40,
     NoInput = 0x80,   // takes no positional argument at all
     Mutants = 0x100,
-    Title = 0x200, Force = 0x400
+    Title = 0x200, Force = 0x400,
+    NoSandbox = 0x800
 };
 Q_DECLARE_FLAGS(CommandOptions, CommandOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(CommandOptions)
@@ -143,12 +144,14 @@ const CommandSpec kExport{
     "gift or moodle-xml (required)."};
 
 const CommandSpec kVerify{
-    "verify", "SOURCE.yaml [--jobs N] [--strict] [--mutants]", "SOURCE.yaml", "The YAML source whose verify blocks to prove.",
+    "verify", "SOURCE.yaml [--jobs N] [--strict] [--mutants] [--no-sandbox]", "SOURCE.yaml",
+    "The YAML source whose verify blocks to prove.",
     "Proves each question's verify: block with the C# 2.0 compiler (Debian's\n"
     "mono-mcs, run as mcs -langversion:ISO-2) and by running the program with\n"
-    "mono in a sandbox (bubblewrap where it can run: a read-only system, no\n"
-    "network, only the question's temporary folder writable) under a time limit of\n"
-    "5 seconds. Every <%RA%> mark (and its absence) must equal the truth of what the\n"
+    "mono in bubblewrap's sandbox (only mcs's and mono's files of the system, read-\n"
+    "only; no network; bounded processes, memory and writes) under a time limit of\n"
+    "5 seconds. Where the sandbox cannot start, verify runs no code of the bank and\n"
+    "says why, unless --no-sandbox is given. Every <%RA%> mark (and its absence) must equal the truth of what the\n"
     "block ties the option to, and every <%ENL=n%> a number the run produces.\n"
     "Reports, one line each on stdout, code that does not compile as the block\n"
     "says, C# features after 2.0, types and members that .NET 2.0 does not have,\n"
@@ -157,9 +160,11 @@ const CommandSpec kVerify{
     "numbers proved\" on stderr. Nothing is written beside the source.\n"
     "\n"
     "Exit status: 0 every verify block holds; 1 findings (or surviving mutants);\n"
-    "2 bad usage, a source that cannot be read, no mcs and mono installed, or a\n"
-    "compiler that cannot build a known-good program.",
-    CommandOption::Strict | CommandOption::Jobs | CommandOption::Mutants, nullptr, nullptr, nullptr};
+    "2 bad usage, a source that cannot be read, no mcs and mono installed, no\n"
+    "sandbox (without --no-sandbox), or a compiler that cannot build a known-good\n"
+    "program.",
+    CommandOption::Strict | CommandOption::Jobs | CommandOption::Mutants | CommandOption::NoSandbox, nullptr, nullptr,
+    nullptr};
 
 const CommandSpec kInstall{
     "install", "BANK|SOURCE.yaml --name NAME [--title TITLE] [--system] [--program PATH]", "BANK|SOURCE.yaml",
@@ -213,6 +218,7 @@ struct ParsedCommand
     bool verbose = false;
     bool strict = false;
     bool mutants = false;
+    bool noSandbox = false;
     int jobs = 1;
     QString name;
     QString program;
@@ -330,6 +336,11 @@ ParsedCommand parseCommand(const CommandSpec &spec, const QStringList &arguments
                                            QStringLiteral("Prove the proof: list every changed mark or number that still passes."));
     if (spec.options & CommandOption::Mutants)
         parser.addOption(mutantsOption);
+    const QCommandLineOption noSandboxOption(QStringLiteral("no-sandbox"),
+                                             QStringLiteral("Run the bank's code without bubblewrap, with your rights: "
+                                                            "only for a bank you trust, where the sandbox cannot start."));
+    if (spec.options & CommandOption::NoSandbox)
+        parser.addOption(noSandboxOption);
     parser.addOption(verboseOption);
     parser.addOption(helpOption);
 
@@ -360,6 +371,8 @@ ParsedCommand parseCommand(const CommandSpec &spec, const QStringList &arguments
         result.strict = parser.isSet(strictOption);
     if (spec.options & CommandOption::Mutants)
         result.mutants = parser.isSet(mutantsOption);
+    if (spec.options & CommandOption::NoSandbox)
+        result.noSandbox = parser.isSet(noSandboxOption);
     if ((spec.options & CommandOption::Jobs) && parser.isSet(jobsOption)) {
         bool ok = false;
         result.jobs = parser.value(jobsOption).toInt(&ok);
@@ -856,7 +869,7 @@ int runVerifyCommand(const QStringList &arguments)
     const ParsedCommand cmd = parseCommand(kVerify, arguments);
     if (cmd.exitNow >= 0)
         return cmd.exitNow;
-    return verifySourceFile(cmd.positional.first(), {cmd.jobs, cmd.strict, cmd.verbose, cmd.mutants});
+    return verifySourceFile(cmd.positional.first(), {cmd.jobs, cmd.strict, cmd.verbose, cmd.mutants, cmd.noSandbox});
 }
 
 int runInstallCommand(const QStringList &arguments)

@@ -3,7 +3,9 @@
 #include "Commands.h"
 #include <console/Console.h>
 #include <core/KelvoError.h>
+#include <verify/CompileServer.h>
 #include <verify/Sandbox.h>
+#include <verify/TerminalText.h>
 #include <verify/Verifier.h>
 #include <verify/VerifySource.h>
 
@@ -27,18 +29,39 @@ int verifySourceFile(const QString &path, const VerifyOptions &options)
         return ExitStatus::Usage;
     }
     Sandbox::installSignalHandlers();
-    if (Sandbox::takeFallbackWarning())
-        printError(QStringLiteral("kelvo-bank verify: bubblewrap (bwrap) cannot run here; the programs run without its "
-                                  "read-only system and network cut, only in their own process group with limits"));
+    // A bank's code is a colleague's program: without the sandbox it would run with the
+    // author's rights, so verify runs none of it unless told to.
+    Sandbox::setUnsandboxed(options.noSandbox);
+    if (!options.noSandbox && !source.cases.empty()) {
+        QString why = Sandbox::unavailableReason();
+        if (why.isEmpty())
+            why = Sandbox::hiddenToolReason({QStringLiteral("mcs"), QStringLiteral("mono")});
+        if (!why.isEmpty()) {
+            printError(QStringLiteral("kelvo-bank verify: the sandbox cannot start, so no code of the bank is run: %1. "
+                                      "For a bank you trust, --no-sandbox runs its code with your rights.").arg(why));
+            return ExitStatus::Usage;
+        }
+    }
+    if (options.noSandbox)
+        printError(QStringLiteral("kelvo-bank verify: --no-sandbox: the bank's code runs with your rights, "
+                                  "limited only in time, size and its own process group"));
 
     // A compiler that cannot build a known-good program would fail every question alike.
-    const Verifier verifier;
+    Verifier verifier;
+    std::unique_ptr<CompileServer> server;
     if (!source.cases.empty()) {
         const QString broken = verifier.sanityCheck();
         if (!broken.isEmpty()) {
             printError(QStringLiteral("kelvo-bank verify: %1").arg(broken));
             return ExitStatus::Usage;
         }
+        // Units compiled many to a compiler process; where none can be made, one mcs each.
+        QString why;
+        server = CompileServer::create(&why);
+        if (server)
+            verifier.setCompileServer(server.get());
+        else if (options.verbose)
+            printError(QStringLiteral("kelvo-bank verify: compiling one unit per mcs run (%1)").arg(why));
     }
 
     // Every question in its own task; the findings are printed in source order afterwards.
@@ -51,6 +74,11 @@ int verifySourceFile(const QString &path, const VerifyOptions &options)
                 results[i] = verifier.verify(source.cases[i], options.strict);
         });
     pool.waitForDone();
+    if (options.verbose && server)
+        printError(QStringLiteral("kelvo-bank verify: %1 unit(s) compiled by the compile server, %2 alone; %3 program(s) run; "
+                                  "processes bounded by %4")
+                       .arg(server->unitsServed()).arg(server->unitsAlone()).arg(Verifier::programsRun())
+                       .arg(Sandbox::boundsDescription()));
     if (Sandbox::stopRequested())
         return 128 + Sandbox::stopSignal();
 
@@ -91,8 +119,9 @@ int verifySourceFile(const QString &path, const VerifyOptions &options)
     }
     // Errors and findings in source order.
     std::stable_sort(all.begin(), all.end(), [](const Finding &a, const Finding &b) { return a.mark.line < b.mark.line; });
+    // Messages quote what programs printed: nothing of it may steer the terminal.
     for (const Finding &f : all)
-        printResult(f.format(path));
+        printResult(TerminalText::escaped(f.format(path)));
 
     printError(QStringLiteral("%1: %2 of %3 marks and %4 of %5 numbers proved").arg(path).arg(provedMarks).arg(marks)
                    .arg(provedNumbers).arg(numbers));

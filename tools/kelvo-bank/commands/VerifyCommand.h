@@ -8,6 +8,7 @@ struct VerifyOptions
     bool strict = false;   // a question without a verify block, or a mark or number not proved, is a finding
     bool verbose = false;  // a line per question and a summary on stderr
     bool mutants = false;  // list every changed mark or number that still passes
+    bool noSandbox = false; // run the bank's code without bubblewrap (a bank the author trusts)
 };
 
 // Proves every question's verify block of the source at `path` with the C# 2.0 compiler,

@@ -12,13 +12,17 @@
 #include <QTemporaryDir>
 
 #include <core/AnswersText.h>
+#include "CompileServer.h"
 #include "Sandbox.h"
+#include "TerminalText.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
 const int kCompileLimitMs = 120000;
+std::atomic<int> g_programsRun{0};
 
 struct CompilerError
 {
@@ -53,10 +57,8 @@ QString quoted(const QString &text)
 {
     QString shown = text;
     shown.replace(QLatin1String("\\"), QLatin1String("\\\\"));
-    shown.replace(QLatin1String("\n"), QLatin1String("\\n"));
-    shown.replace(QLatin1String("\r"), QLatin1String("\\r"));
     shown.replace(QLatin1String("\""), QLatin1String("\\\""));
-    return u'"' + shown + u'"';
+    return u'"' + TerminalText::escaped(shown) + u'"';
 }
 
 QString optionList(const QList<int> &options)
@@ -70,6 +72,11 @@ QString optionList(const QList<int> &options)
 }
 
 } // namespace
+
+int Verifier::programsRun()
+{
+    return g_programsRun.load();
+}
 
 QString Verifier::missingTools()
 {
@@ -314,7 +321,8 @@ QString Verifier::sanityCheck() const
     if (!compile.started || compile.exitCode != 0 || compile.crashed || compile.timedOut)
         return QStringLiteral("the C# compiler mcs cannot compile a known-good C# 2.0 program: %1")
             .arg(shortQuote(QString::fromUtf8(compile.out + compile.err + compile.error.toUtf8()).trimmed()));
-    const Sandbox::Result run = Sandbox::run(QStringLiteral("mono"), {QStringLiteral("Known.exe")}, folder.path(), m_runLimitMs * 2);
+    const Sandbox::Result run = Sandbox::run(QStringLiteral("mono"), {folder.filePath(QStringLiteral("Known.exe"))}, folder.path(),
+                                             m_runLimitMs * 2, QStringLiteral("C.UTF-8"), Sandbox::Folder::ReadOnly);
     if (!run.started || run.exitCode != 0 || run.crashed || QString::fromUtf8(run.out).trimmed() != QLatin1String("42"))
         return QStringLiteral("mono cannot run a known-good program: %1")
             .arg(shortQuote(QString::fromUtf8(run.out + run.err + run.error.toUtf8()).trimmed()));
@@ -381,7 +389,7 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
         }
     }
 
-    QTemporaryDir folder(QDir::temp().filePath(QStringLiteral("kelvo-verify-XXXXXX")));
+    QTemporaryDir folder((m_server ? QDir(m_server->root()) : QDir::temp()).filePath(QStringLiteral("kelvo-verify-XXXXXX")));
     if (!folder.isValid()) {
         reportHere(QStringLiteral("cannot create a temporary folder: %1").arg(folder.errorString()));
         return outcome;
@@ -444,7 +452,9 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
                 b.failure = QStringLiteral("cannot write %1 in %2").arg(name + QStringLiteral(".cs"), folder.path());
                 return false;
             }
-            const Sandbox::Result r = Sandbox::run(QStringLiteral("mcs"), mcsArguments(b.program, name), folder.path(), kCompileLimitMs);
+            const Sandbox::Result r = m_server ? m_server->compile(folder.path(), mcsArguments(b.program, name), kCompileLimitMs)
+                                               : CompileServer::compileAlone(folder.path(), mcsArguments(b.program, name),
+                                                                             kCompileLimitMs);
             b.interrupted = r.interrupted;
             if (!r.started || r.timedOut || r.crashed) {
                 b.failure = QStringLiteral("the compiler mcs did not run to its end: %1")
@@ -482,14 +492,16 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
         }
         if (!b.compiled || !b.program)
             return b;
-        const QString exe = name + QStringLiteral(".exe");
-        const Sandbox::Result r = Sandbox::run(QStringLiteral("mono"), {exe}, folder.path(), m_runLimitMs);
+        const QString exe = folder.filePath(name + QStringLiteral(".exe"));
+        const Sandbox::Result r = Sandbox::run(QStringLiteral("mono"), {exe}, folder.path(), m_runLimitMs, QStringLiteral("C.UTF-8"),
+                                               Sandbox::Folder::ReadOnly);
         b.interrupted = b.interrupted || r.interrupted;
         if (!r.started) {
             b.failure = QStringLiteral("mono cannot start the program: %1").arg(r.error);
             return b;
         }
         b.ran = true;
+        g_programsRun.fetch_add(1);
         b.timedOut = r.timedOut;
         b.tooMuchOutput = r.tooMuchOutput;
         b.exitCode = r.exitCode;
@@ -510,7 +522,8 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
         b.thrown = r.crashed ? QString() : thrownType(b.err, r.exitCode);
         if (index == 0 && !b.timedOut && !b.tooMuchOutput) {
             // Output that depends on the culture teaches one machine's answer.
-            const Sandbox::Result second = Sandbox::run(QStringLiteral("mono"), {exe}, folder.path(), m_runLimitMs, kSecondLang);
+            const Sandbox::Result second = Sandbox::run(QStringLiteral("mono"), {exe}, folder.path(), m_runLimitMs, kSecondLang,
+                                                        Sandbox::Folder::ReadOnly);
             if (second.started && !second.timedOut && !second.tooMuchOutput) {
                 b.secondRan = true;
                 b.secondOut = QString::fromUtf8(second.out);

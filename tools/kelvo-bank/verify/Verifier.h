@@ -16,10 +16,16 @@
 //
 // Every option's `<%RA%>` mark (or its absence) is proved when the option is tied to an
 // observation whose truth equals the mark, and every `<%ENL=n%>` when the run produces n.
+class CompileServer;
+
 class Verifier
 {
 public:
     explicit Verifier(int runLimitMs = 5000) : m_runLimitMs(runLimitMs) {}
+    // Compiles through `server` (which must outlive the verifier), not one mcs per unit.
+    void setCompileServer(CompileServer *server) { m_server = server; }
+    // The programs run so far by every verifier (a program run under two cultures counts once).
+    static int programsRun();
 
     // An empty text when mcs and mono can be started, else what to install.
     static QString missingTools();
@@ -89,4 +95,5 @@ public:
 
 private:
     int m_runLimitMs;
+    CompileServer *m_server = nullptr;
 };
