@@ -787,12 +787,13 @@ int runExportCommand(const QStringList &arguments)
         return ExitStatus::Usage;
     // Whatever is left out is counted, not only on request.
     if (cmd.verbose || !plan.skipped.isEmpty())
-        printError(QStringLiteral("%1: %2 question(s) exported in %3 categories, %4 skipped%5")
+        printError(QStringLiteral("%1: %2 question(s) exported in %3 categories, %4 skipped%5%6")
                        .arg(path).arg(plan.exportedCount()).arg(plan.categoryCount()).arg(plan.skippedQuestions)
                        .arg(plan.skipped.size() > plan.skippedQuestions
                                 ? QStringLiteral("; %1 empty test(s) or link(s) to missing questions left out")
                                       .arg(plan.skipped.size() - plan.skippedQuestions)
-                                : QString()));
+                                : QString(),
+                            gift ? giftShuffleNote() : QString()));
     return plan.skipped.isEmpty() ? ExitStatus::Ok : ExitStatus::Problems;
 }
 
