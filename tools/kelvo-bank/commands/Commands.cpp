@@ -10,6 +10,7 @@
 #include <source/BankReader.h>
 #include <source/BankWriter.h>
 #include <console/Console.h>
+#include <interchange/AikenImporter.h>
 #include <interchange/GiftImporter.h>
 #include <core/KelvoError.h>
 #include <interchange/ExportPlan.h>
@@ -35,7 +36,8 @@ enum class CommandOption : unsigned {
     Output = 0x1, Format = 0x2, Strict = 0x4, Jobs = 0x8,
     Name = 0x10, System = 0x20, Program = 0x40,
     NoInput = 0x80,   // takes no positional argument at all
-    Mutants = 0x100
+    Mutants = 0x100,
+    TestName = 0x8000   // import's --test NAME
 };
 Q_DECLARE_FLAGS(CommandOptions, CommandOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(CommandOptions)
@@ -99,7 +101,8 @@ const CommandSpec kDump{
     CommandOption::Output, "SOURCE.yaml", "The file to write (stdout without it).", nullptr};
 
 const CommandSpec kImport{
-    "import", "FILE --format gift|moodle-xml [-o SOURCE.yaml]", "FILE", "The GIFT or Moodle XML file to import.",
+    "import", "FILE --format gift|moodle-xml|aiken [--test NAME] [-o SOURCE.yaml]", "FILE",
+    "The GIFT, Moodle XML or Aiken file to import.",
     "Turns multiple-choice and true/false questions of Moodle GIFT or Moodle XML\n"
     "(and, from Moodle XML, embedded-answers questions of the shape export writes\n"
     "for number boxes) into a YAML source (to stdout without -o). A file that\n"
@@ -107,12 +110,16 @@ const CommandSpec kImport{
     "and kelvo-test/kelvo-at tags; any other file gives one test per category and\n"
     "new ids. Other kinds of question, and questions that cannot be read, are\n"
     "skipped with one line each on stderr, and counted.\n"
+    "An Aiken file (a question line, option lines \"A) ...\" or \"A. ...\", then\n"
+    "\"ANSWER: A\") gives one test of single-choice questions, named after the file\n"
+    "or --test; it is read as Moodle reads it, and a file with any line Moodle\n"
+    "refuses gives nothing but those lines.\n"
     "\n"
     "Exit status: 0 every question imported; 1 some questions skipped (the rest\n"
-    "are written); 2 bad usage, a file that cannot be read or is not well-formed,\n"
-    "or an output that cannot be written.",
-    CommandOption::Output | CommandOption::Format, "SOURCE.yaml", "The file to write (stdout without it).",
-    "gift or moodle-xml (required)."};
+    "are written); 2 bad usage, a file that cannot be read or is not well-formed\n"
+    "(an Aiken file with errors), or an output that cannot be written.",
+    CommandOption::Output | CommandOption::Format | CommandOption::TestName, "SOURCE.yaml",
+    "The file to write (stdout without it).", "gift, moodle-xml or aiken (required)."};
 
 const CommandSpec kExport{
     "export", "BANK|SOURCE.yaml --format gift|moodle-xml [-o FILE]", "BANK|SOURCE.yaml", "The bank or source to export.",
@@ -201,6 +208,7 @@ struct ParsedCommand
     QString name;
     QString program;
     bool system = false;
+    QString testName;   // import --test
     int exitNow = -1;   // set when the command is done (help shown, bad usage)
 };
 
@@ -212,11 +220,15 @@ void usageError(const QString &command, const QString &message)
 
 bool knownFormat(const QString &command, const QString &format)
 {
-    if (format == QLatin1String("gift") || format == QLatin1String("moodle-xml"))
+    // Aiken is read, never written.
+    const bool aiken = command == QLatin1String("import");
+    if (format == QLatin1String("gift") || format == QLatin1String("moodle-xml") || (aiken && format == QLatin1String("aiken")))
         return true;
     usageError(command, format.isEmpty()
-                            ? QStringLiteral("no format given (--format gift|moodle-xml)")
-                            : QStringLiteral("unknown format '%1' (expected gift or moodle-xml)").arg(format));
+                            ? QStringLiteral("no format given (--format gift|moodle-xml%1)").arg(aiken ? QStringLiteral("|aiken") : QString())
+                            : QStringLiteral("unknown format '%1' (expected gift%2 moodle-xml%3)")
+                                  .arg(format, aiken ? QStringLiteral(",") : QStringLiteral(" or"),
+                                       aiken ? QStringLiteral(" or aiken") : QString()));
     return false;
 }
 
@@ -276,6 +288,11 @@ ParsedCommand parseCommand(const CommandSpec &spec, const QStringList &arguments
                                            QStringLiteral("Prove the proof: list every changed mark or number that still passes."));
     if (spec.options & CommandOption::Mutants)
         parser.addOption(mutantsOption);
+    const QCommandLineOption testNameOption(QStringLiteral("test"),
+                                            QStringLiteral("Aiken: the name of the test (default: the file's name)."),
+                                            QStringLiteral("NAME"));
+    if (spec.options & CommandOption::TestName)
+        parser.addOption(testNameOption);
     parser.addOption(verboseOption);
     parser.addOption(helpOption);
 
@@ -306,6 +323,8 @@ ParsedCommand parseCommand(const CommandSpec &spec, const QStringList &arguments
         result.strict = parser.isSet(strictOption);
     if (spec.options & CommandOption::Mutants)
         result.mutants = parser.isSet(mutantsOption);
+    if (spec.options & CommandOption::TestName)
+        result.testName = parser.value(testNameOption);
     if ((spec.options & CommandOption::Jobs) && parser.isSet(jobsOption)) {
         bool ok = false;
         result.jobs = parser.value(jobsOption).toInt(&ok);
@@ -478,7 +497,7 @@ const CommandEntry kCommands[] = {
     {kBuild, "build a bank from a YAML source", runBuildCommand},
     {kCheck, "report what the program cannot show or grade", runCheckCommand},
     {kDump, "write a bank back out as a YAML source", runDumpCommand},
-    {kImport, "turn GIFT or Moodle XML questions into a source", runImportCommand},
+    {kImport, "turn GIFT, Moodle XML or Aiken questions into a source", runImportCommand},
     {kExport, "write the questions as GIFT or Moodle XML", runExportCommand},
     {kVerify, "prove the questions' code with the C# 2.0 compiler", runVerifyCommand},
     {kInstall, "put a bank in the applications menu as \"Kelvo: NAME\"", runInstallCommand},
@@ -728,11 +747,18 @@ int runImportCommand(const QStringList &arguments)
     }
     const QByteArray bytes = file.readAll();
 
-    ImportCollector collector(path, QFileInfo(path).completeBaseName());
+    if (!cmd.testName.isEmpty() && cmd.format != QLatin1String("aiken")) {
+        usageError(QStringLiteral("import"), QStringLiteral("--test names the test of an Aiken file; GIFT and Moodle XML "
+                                                            "files name their tests by their categories"));
+        return ExitStatus::Usage;
+    }
+    const QString testName = cmd.testName.isEmpty() ? QFileInfo(path).completeBaseName() : cmd.testName;
+    ImportCollector collector(path, testName);
     try {
-        if (cmd.format == QLatin1String("gift")) {
+        if (cmd.format == QLatin1String("gift") || cmd.format == QLatin1String("aiken")) {
             if (looksLikeXml(bytes)) {
-                printError(QStringLiteral("%1: looks like Moodle XML, not GIFT; try --format moodle-xml").arg(path));
+                printError(QStringLiteral("%1: looks like Moodle XML, not %2; try --format moodle-xml")
+                               .arg(path, cmd.format == QLatin1String("aiken") ? QStringLiteral("Aiken") : QStringLiteral("GIFT")));
                 return ExitStatus::Usage;
             }
             const Utf8Fault fault = findUtf8Fault(bytes);
@@ -741,7 +767,18 @@ int runImportCommand(const QStringList &arguments)
                                .arg(fault.description));
                 return ExitStatus::Usage;
             }
-            importGift(QString::fromUtf8(bytes), collector);
+            if (cmd.format == QLatin1String("aiken")) {
+                QStringList errors;
+                importAiken(QString::fromUtf8(bytes), path, testName, collector, errors);
+                for (const QString &line : errors)
+                    printError(line);
+                if (!errors.isEmpty()) {
+                    printError(QStringLiteral("%1: %2 error(s); nothing written").arg(path).arg(errors.size()));
+                    return ExitStatus::Usage;
+                }
+            } else {
+                importGift(QString::fromUtf8(bytes), collector);
+            }
         } else {
             importMoodleXml(bytes, collector, path);
         }
