@@ -34,6 +34,8 @@ private slots:
     void roundTripKeepsEveryRow_data();
     void roundTripKeepsEveryRow();
     void questionsInNoTestAreExported();
+    void filesOfEarlierExportsStillImport_data();
+    void filesOfEarlierExportsStillImport();
     void failedWritesToStdout_data();
     void failedWritesToStdout();
     void refusesOutputsThatAreNotRegularFiles_data();
@@ -359,6 +361,48 @@ void TestBankExport::roundTripKeepsEveryRow()
     const ToolRun built = ToolRun::run({QStringLiteral("build"), QStringLiteral("back.yaml"), QStringLiteral("-o"),
                                         QStringLiteral("back.abs")}, dir.path());
     QCOMPARE(built.err, QString());
+    QCOMPARE(bankRows(dir.filePath(QStringLiteral("back.abs"))), bankRows(dir.filePath(QStringLiteral("expected.abs"))));
+}
+
+void TestBankExport::filesOfEarlierExportsStillImport_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("format");
+    // Written by the export before it followed Moodle's readers: "$CATEGORY:" with GIFT's
+    // escapes, tags with capital letters, Cloze check boxes as MULTIRESPONSE_V, texts as
+    // escaped character data.
+    QTest::newRow("gift") << QStringLiteral("issue20-export.gift") << QStringLiteral("gift");
+    QTest::newRow("moodle-xml") << QStringLiteral("issue20-export.xml") << QStringLiteral("moodle-xml");
+}
+
+void TestBankExport::filesOfEarlierExportsStillImport()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, format);
+    QTemporaryDir dir;
+    const QDir fixtures(QDir(qEnvironmentVariable("KELVO_SOURCE_DIR")).filePath(QStringLiteral("tests/tools/fixtures")));
+    QVERIFY(QFile::copy(fixtures.filePath(fixture), dir.filePath(fixture)));
+    QString source = QString::fromUtf8([&] {
+        QFile f(fixtures.filePath(QStringLiteral("issue20-source.yaml")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }());
+    QVERIFY(!source.isEmpty());
+    if (format == QLatin1String("gift")) {
+        // GIFT could not carry the number boxes of question 12.
+        source.replace(QLatin1String("questions: [4, 9, 12]"), QLatin1String("questions: [4, 9]"));
+        source.remove(source.indexOf(QLatin1String("  - id: 12")), source.indexOf(QLatin1String("tests:"))
+                                                                       - source.indexOf(QLatin1String("  - id: 12")));
+    }
+    QVERIFY(writeTextFile(dir.filePath(QStringLiteral("expected.yaml")), source));
+    const ToolRun imported = ToolRun::run({QStringLiteral("import"), fixture, QStringLiteral("-f"), format,
+                                           QStringLiteral("-o"), QStringLiteral("back.yaml")}, dir.path());
+    QCOMPARE(imported.err, QString());
+    QCOMPARE(imported.exitCode, 0);
+    for (const QString &name : {QStringLiteral("back"), QStringLiteral("expected")}) {
+        const ToolRun built = ToolRun::run({QStringLiteral("build"), name + QStringLiteral(".yaml"), QStringLiteral("-o"),
+                                            name + QStringLiteral(".abs")}, dir.path());
+        QCOMPARE(built.err, QString());
+    }
     QCOMPARE(bankRows(dir.filePath(QStringLiteral("back.abs"))), bankRows(dir.filePath(QStringLiteral("expected.abs"))));
 }
 
