@@ -295,13 +295,17 @@ void TestMoodleReading::whiteSpacePiecesOfTheXmlParser()
     ExportPlan plan;
     ExportedQuestion q = oneQuestion({QStringLiteral("a &gt; b"), QStringLiteral("<b> &")}, {true, false}, false);
     q.options.back().expected.reset();
-    q.text = QStringLiteral("x <b> &amp; y\n\n  indented");
+    q.text = QStringLiteral("x <b> &amp; y\n\n  indented\tafter a tab");
     q.code = QStringLiteral("\n\nfirst lines empty\n\t\ttabs\n");
     q.notes = QStringLiteral("a > < b");
     q.category = QStringLiteral("T");
     plan.questions.push_back(q);
     const std::vector<MoodleQuestion> read = moodleReadXml(exportMoodleXml(plan, QStringLiteral("x")));
     QCOMPARE(read.front().text, questionHtml(q));
+    // A browser shows a bare tab as one space; in a span of white-space "pre" it moves to
+    // the next tab stop, as the program draws it.
+    QVERIFY(read.front().text.contains(QLatin1String("indented<span style=\"white-space:pre\">&#9;</span>after")));
+    QCOMPARE(splitHtmlQuestion(read.front().text).text, q.text);
     QCOMPARE(read.front().answers[0].text, htmlLines(q.options[0].lines));
     QCOMPARE(read.front().answers[1].text, htmlLines(q.options[1].lines));
 }
