@@ -10,7 +10,7 @@ seconds=${1:-60}
 shift || true
 build=build-fuzz
 targets=(fuzz_answers_text fuzz_answer_state fuzz_csharp_tokenizer fuzz_bank_reader fuzz_yaml_source
-         fuzz_gift_reader fuzz_moodle_xml_reader)
+         fuzz_gift_reader fuzz_moodle_xml_reader fuzz_aiken_reader)
 [ $# -gt 0 ] && targets=("$@")
 
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -154,7 +154,7 @@ void TestBankCli::refusals_data()
     QTest::newRow("dump, text in an integer column") << args("dump text-type.abs -o out.yaml") << 1
         << QStringLiteral("text-type.abs: error: question 1: qType holds the text 'single', not an integer");
     QTest::newRow("import, no format") << args("import bad.xml") << 2
-        << QStringLiteral("kelvo-bank import: no format given (--format gift|moodle-xml)");
+        << QStringLiteral("kelvo-bank import: no format given (--format gift|moodle-xml|aiken)");
     QTest::newRow("import, unknown format") << args("import bad.xml --format qti") << 2
         << QStringLiteral("kelvo-bank import: unknown format 'qti'");
     QTest::newRow("import, XML not well-formed") << args("import bad.xml --format moodle-xml") << 2

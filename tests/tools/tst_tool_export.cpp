@@ -5,6 +5,7 @@
 // replaced, symlinks written through, a failed write to stdout reported) and the import's
 // refusals of unreadable input.
 
+#include <interchange/GiftExporter.h>
 #include <source/BankReader.h>
 #include <source/SourceLoader.h>
 #include "ToolRun.h"
@@ -33,6 +34,8 @@ private slots:
     void roundTripKeepsEveryRow_data();
     void roundTripKeepsEveryRow();
     void questionsInNoTestAreExported();
+    void filesOfEarlierExportsStillImport_data();
+    void filesOfEarlierExportsStillImport();
     void failedWritesToStdout_data();
     void failedWritesToStdout();
     void refusesOutputsThatAreNotRegularFiles_data();
@@ -162,9 +165,9 @@ void TestBankExport::rules_data()
     QTest::newRow("gift: each question once, in its first test's category, id and tests as tags")
         << QStringLiteral("gift")
         << QStringList{QStringLiteral("$CATEGORY: $course$/top/First//one\n"),
-                       QStringLiteral("// [id:1] [tag:kelvo-test:1:First/one] [tag:kelvo-test:2:Second] "
+                       QStringLiteral("// [id:1] [tag:kelvo-test:1:%46irst/one] [tag:kelvo-test:2:%53econd] "
                                       "[tag:kelvo-at:1:1] [tag:kelvo-at:2:3]\n::Compare::"),
-                       QStringLiteral("// [id:2] [tag:kelvo-test:1:First/one] [tag:kelvo-at:1:2]\n::Several::")};
+                       QStringLiteral("// [id:2] [tag:kelvo-test:1:%46irst/one] [tag:kelvo-at:1:2]\n::Several::")};
     QTest::newRow("gift: text then code as HTML, with GIFT's escapes")
         << QStringLiteral("gift")
         << QStringList{QStringLiteral("::Compare::[html]<p>Is a &lt; b?<br>Say so.</p><pre>\\nif (a &lt; b) \\{ f(); \\}</pre> {")};
@@ -176,21 +179,23 @@ void TestBankExport::rules_data()
         << QStringList{QStringLiteral("  ~%33.33333%a\n  ~%0%b\n  ~%33.33333%c\n  ~%33.33333%d\n}")};
     QTest::newRow("xml: each question once, in its first test's category, id and tests as tags")
         << QStringLiteral("moodle-xml")
-        << QStringList{QStringLiteral("<text>$course$/top/First//one</text>"), QStringLiteral("<text>Compare</text>"),
-                       QStringLiteral("<idnumber>1</idnumber>"),
-                       QStringLiteral("<tag>\n        <text>kelvo-test:1:First/one</text>"),
-                       QStringLiteral("<text>kelvo-test:2:Second</text>"), QStringLiteral("<text>kelvo-at:1:1</text>"),
-                       QStringLiteral("<text>kelvo-at:2:3</text>"), QStringLiteral("<text>Several</text>"),
-                       QStringLiteral("<idnumber>2</idnumber>")};
+        << QStringList{QStringLiteral("<text><![CDATA[$course$/top/First//one]]></text>"),
+                       QStringLiteral("<text><![CDATA[Compare]]></text>"), QStringLiteral("<idnumber>1</idnumber>"),
+                       QStringLiteral("<tag>\n        <text><![CDATA[kelvo-test:1:%46irst/one]]></text>"),
+                       QStringLiteral("<text><![CDATA[kelvo-test:2:%53econd]]></text>"),
+                       QStringLiteral("<text><![CDATA[kelvo-at:1:1]]></text>"), QStringLiteral("<text><![CDATA[kelvo-at:2:3]]></text>"),
+                       QStringLiteral("<text><![CDATA[Several]]></text>"), QStringLiteral("<idnumber>2</idnumber>")};
     QTest::newRow("xml: text then code as HTML")
         << QStringLiteral("moodle-xml")
         << QStringList{QStringLiteral("<questiontext format=\"html\">"),
-                       QStringLiteral("<text>&lt;p&gt;Is a &amp;lt; b?&lt;br&gt;Say so.&lt;/p&gt;&lt;pre&gt;\nif (a &amp;lt; b) { f(); }&lt;/pre&gt;</text>")};
+                       QStringLiteral("<text><![CDATA[<p>Is a &lt; b?<br>Say so.</p><pre>\nif (a &lt; b) { f(); }</pre>]]></text>")};
     QTest::newRow("xml: single choice, full grade, feedback")
         << QStringLiteral("moodle-xml")
-        << QStringList{QStringLiteral("<text>Because a is 1.</text>"), QStringLiteral("<single>true</single>"),
-                       QStringLiteral("<answer fraction=\"100\" format=\"html\">"), QStringLiteral("<text>yes: a = b~1</text>"),
-                       QStringLiteral("<answer fraction=\"0\" format=\"html\">"), QStringLiteral("<text>no</text>")};
+        << QStringList{QStringLiteral("<text><![CDATA[Because a is 1.]]></text>"), QStringLiteral("<single>true</single>"),
+                       QStringLiteral("<shuffleanswers>false</shuffleanswers>"),
+                       QStringLiteral("<answer fraction=\"100\" format=\"html\">"),
+                       QStringLiteral("<text><![CDATA[yes: a = b~1]]></text>"),
+                       QStringLiteral("<answer fraction=\"0\" format=\"html\">"), QStringLiteral("<text><![CDATA[no]]></text>")};
     QTest::newRow("xml: multiple choice shares 100%")
         << QStringLiteral("moodle-xml")
         << QStringList{QStringLiteral("<single>false</single>"), QStringLiteral("<answer fraction=\"33.33333\""),
@@ -257,7 +262,9 @@ void TestBankExport::skipsWhatMoodleCannotHold()
         QVERIFY2(lines.first().startsWith(QLatin1String("s.yaml:2: skipped question 7 'Odd' (in test 'T'): ")),
                  qPrintable(lines.first()));
         QVERIFY2(lines.first().contains(reason), qPrintable(lines.first()));
-        QCOMPARE(lines.last(), QStringLiteral("s.yaml: 1 question(s) exported in 1 categories, 1 skipped"));
+        // In GIFT the summary says that Moodle will shuffle the options.
+        QCOMPARE(lines.last(), QStringLiteral("s.yaml: 1 question(s) exported in 1 categories, 1 skipped%1")
+                                   .arg(format == QLatin1String("gift") ? giftShuffleNote() : QString()));
         QCOMPARE(run.exitCode, 1);
         QFile out(dir.filePath(QStringLiteral("out")));
         QVERIFY(out.open(QIODevice::ReadOnly));
@@ -297,9 +304,9 @@ void TestBankExport::roundTripOfTheSampleBank()
         QCOMPARE(exported.exitCode, 1);
         QCOMPARE(exportLines.filter(QStringLiteral("has a number box, which GIFT cannot hold")).size(),
                  numberBoxes.size());
-        QCOMPARE(exportLines.last(), QStringLiteral("%1: %2 question(s) exported in 13 categories, %3 skipped")
+        QCOMPARE(exportLines.last(), QStringLiteral("%1: %2 question(s) exported in 13 categories, %3 skipped%4")
                                          .arg(bank).arg(original.content.questions.size() - numberBoxes.size())
-                                         .arg(numberBoxes.size()));
+                                         .arg(numberBoxes.size()).arg(giftShuffleNote()));
         QCOMPARE(exportLines.size(), numberBoxes.size() + 1);
     } else {
         QCOMPARE(exported.err, QString());
@@ -354,6 +361,48 @@ void TestBankExport::roundTripKeepsEveryRow()
     const ToolRun built = ToolRun::run({QStringLiteral("build"), QStringLiteral("back.yaml"), QStringLiteral("-o"),
                                         QStringLiteral("back.abs")}, dir.path());
     QCOMPARE(built.err, QString());
+    QCOMPARE(bankRows(dir.filePath(QStringLiteral("back.abs"))), bankRows(dir.filePath(QStringLiteral("expected.abs"))));
+}
+
+void TestBankExport::filesOfEarlierExportsStillImport_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("format");
+    // Written by the export before it followed Moodle's readers: "$CATEGORY:" with GIFT's
+    // escapes, tags with capital letters, Cloze check boxes as MULTIRESPONSE_V, texts as
+    // escaped character data.
+    QTest::newRow("gift") << QStringLiteral("issue20-export.gift") << QStringLiteral("gift");
+    QTest::newRow("moodle-xml") << QStringLiteral("issue20-export.xml") << QStringLiteral("moodle-xml");
+}
+
+void TestBankExport::filesOfEarlierExportsStillImport()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, format);
+    QTemporaryDir dir;
+    const QDir fixtures(QDir(qEnvironmentVariable("KELVO_SOURCE_DIR")).filePath(QStringLiteral("tests/tools/fixtures")));
+    QVERIFY(QFile::copy(fixtures.filePath(fixture), dir.filePath(fixture)));
+    QString source = QString::fromUtf8([&] {
+        QFile f(fixtures.filePath(QStringLiteral("issue20-source.yaml")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }());
+    QVERIFY(!source.isEmpty());
+    if (format == QLatin1String("gift")) {
+        // GIFT could not carry the number boxes of question 12.
+        source.replace(QLatin1String("questions: [4, 9, 12]"), QLatin1String("questions: [4, 9]"));
+        source.remove(source.indexOf(QLatin1String("  - id: 12")), source.indexOf(QLatin1String("tests:"))
+                                                                       - source.indexOf(QLatin1String("  - id: 12")));
+    }
+    QVERIFY(writeTextFile(dir.filePath(QStringLiteral("expected.yaml")), source));
+    const ToolRun imported = ToolRun::run({QStringLiteral("import"), fixture, QStringLiteral("-f"), format,
+                                           QStringLiteral("-o"), QStringLiteral("back.yaml")}, dir.path());
+    QCOMPARE(imported.err, QString());
+    QCOMPARE(imported.exitCode, 0);
+    for (const QString &name : {QStringLiteral("back"), QStringLiteral("expected")}) {
+        const ToolRun built = ToolRun::run({QStringLiteral("build"), name + QStringLiteral(".yaml"), QStringLiteral("-o"),
+                                            name + QStringLiteral(".abs")}, dir.path());
+        QCOMPARE(built.err, QString());
+    }
     QCOMPARE(bankRows(dir.filePath(QStringLiteral("back.abs"))), bankRows(dir.filePath(QStringLiteral("expected.abs"))));
 }
 

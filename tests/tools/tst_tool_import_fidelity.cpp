@@ -176,14 +176,23 @@ void TestImportFidelity::moodleXml_data()
                                 QString::fromUtf8("O ( n\u00b2 ) or \u221ax\nx\u2081 and 2^(n+q)"),
                                 QString::fromUtf8("# n\u00b2 < e^(\u03c0)<%RA%>\n# H\u2082O"))}
         << QStringList();
+    // Options as qtype_multianswer_extract_question() reads them: "\}" and "\#" lose their
+    // backslash, "\~" keeps it, references are decoded once more (html_entity_decode()).
     QTest::newRow("Cloze of the shape export writes: choices, then number boxes after their captions")
         << QStringLiteral("<question type=\"cloze\"><name><text>c</text></name><questiontext format=\"html\"><text>"
-                          "<![CDATA[<p>How many?</p><pre>\nint x = 7;</pre><p>{1:MULTIRESPONSE_V:%50%It prints~"
-                          "%0%a \\} \\~ \\# b~%50%none}</p><p>It prints {1:NUMERICAL:=7:0}</p>]]></text></questiontext>"
-                          "<generalfeedback format=\"html\"><text>Seven.</text></generalfeedback></question>")
+                          "<![CDATA[<p>How many?</p><pre>\nint x = 7;</pre><p>{1:MULTIRESPONSE:%50%It prints~"
+                          "%0%a \\} \\~ \\# b &#126; &amp;lt;c&amp;gt;~%50%none}</p><p>It prints {1:NUMERICAL:=7:0}</p>]]>"
+                          "</text></questiontext><generalfeedback format=\"html\"><text>Seven.</text></generalfeedback></question>")
         << QStringList{question(QStringLiteral("x/c"), "multiple", QStringLiteral("How many?"),
-                                QStringLiteral("# It prints<%RA%><%ENL=7%>\n# a } ~ # b\n# none<%RA%>"),
+                                QStringLiteral("# It prints<%RA%><%ENL=7%>\n# a } \\~ # b ~ <c>\n# none<%RA%>"),
                                 QStringLiteral("Seven."), QStringLiteral("int x = 7;"))}
+        << QStringList();
+    QTest::newRow("Cloze with MULTIRESPONSE_V, as earlier exports wrote it")
+        << QStringLiteral("<question type=\"cloze\"><name><text>c</text></name><questiontext format=\"html\"><text>"
+                          "<![CDATA[<p>How many?</p><p>{1:MULTIRESPONSE_V:%50%It prints~%0%b~%50%none}</p>"
+                          "<p>It prints {1:NUMERICAL:=7:0}</p>]]></text></questiontext></question>")
+        << QStringList{question(QStringLiteral("x/c"), "multiple", QStringLiteral("How many?"),
+                                QStringLiteral("# It prints<%RA%><%ENL=7%>\n# b\n# none<%RA%>"))}
         << QStringList();
     QTest::newRow("Cloze of other shapes is skipped with its reason")
         << QStringLiteral("<question type=\"cloze\"><name><text>s</text></name><questiontext><text>"

@@ -13,6 +13,7 @@
 #include <source/BankReader.h>
 #include <source/BankWriter.h>
 #include <console/Console.h>
+#include <interchange/AikenImporter.h>
 #include <interchange/GiftImporter.h>
 #include <core/KelvoError.h>
 #include <interchange/ExportPlan.h>
@@ -40,7 +41,8 @@ enum class CommandOption : unsigned {
     NoInput = 0x80,   // takes no positional argument at all
     Mutants = 0x100,
     Title = 0x200, Force = 0x400,
-    NoSandbox = 0x800
+    NoSandbox = 0x800,
+    TestName = 0x1000   // import's --test NAME
 };
 Q_DECLARE_FLAGS(CommandOptions, CommandOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(CommandOptions)
@@ -111,7 +113,8 @@ const CommandSpec kDump{
     CommandOption::Output, "SOURCE.yaml", "The file to write (stdout without it).", nullptr};
 
 const CommandSpec kImport{
-    "import", "FILE --format gift|moodle-xml [-o SOURCE.yaml]", "FILE", "The GIFT or Moodle XML file to import.",
+    "import", "FILE --format gift|moodle-xml|aiken [--test NAME] [-o SOURCE.yaml]", "FILE",
+    "The GIFT, Moodle XML or Aiken file to import.",
     "Turns multiple-choice and true/false questions of Moodle GIFT or Moodle XML\n"
     "(and, from Moodle XML, embedded-answers questions of the shape export writes\n"
     "for number boxes) into a YAML source (to stdout without -o). A file that\n"
@@ -119,12 +122,16 @@ const CommandSpec kImport{
     "and kelvo-test/kelvo-at tags; any other file gives one test per category and\n"
     "new ids. Other kinds of question, and questions that cannot be read, are\n"
     "skipped with one line each on stderr, and counted.\n"
+    "An Aiken file (a question line, option lines \"A) ...\" or \"A. ...\", then\n"
+    "\"ANSWER: A\") gives one test of single-choice questions, named after the file\n"
+    "or --test; it is read as Moodle reads it, and a file with any line Moodle\n"
+    "refuses gives nothing but those lines.\n"
     "\n"
     "Exit status: 0 every question imported; 1 some questions skipped (the rest\n"
-    "are written); 2 bad usage, a file that cannot be read or is not well-formed,\n"
-    "or an output that cannot be written.",
-    CommandOption::Output | CommandOption::Format, "SOURCE.yaml", "The file to write (stdout without it).",
-    "gift or moodle-xml (required)."};
+    "are written); 2 bad usage, a file that cannot be read or is not well-formed\n"
+    "(an Aiken file with errors), or an output that cannot be written.",
+    CommandOption::Output | CommandOption::Format | CommandOption::TestName, "SOURCE.yaml",
+    "The file to write (stdout without it).", "gift, moodle-xml or aiken (required)."};
 
 const CommandSpec kExport{
     "export", "BANK|SOURCE.yaml --format gift|moodle-xml [-o FILE]", "BANK|SOURCE.yaml", "The bank or source to export.",
@@ -225,6 +232,7 @@ struct ParsedCommand
     bool system = false;
     QString title;
     bool force = false;
+    QString testName;   // import --test
     int exitNow = -1;   // set when the command is done (help shown, bad usage)
 };
 
@@ -236,11 +244,15 @@ void usageError(const QString &command, const QString &message)
 
 bool knownFormat(const QString &command, const QString &format)
 {
-    if (format == QLatin1String("gift") || format == QLatin1String("moodle-xml"))
+    // Aiken is read, never written.
+    const bool aiken = command == QLatin1String("import");
+    if (format == QLatin1String("gift") || format == QLatin1String("moodle-xml") || (aiken && format == QLatin1String("aiken")))
         return true;
     usageError(command, format.isEmpty()
-                            ? QStringLiteral("no format given (--format gift|moodle-xml)")
-                            : QStringLiteral("unknown format '%1' (expected gift or moodle-xml)").arg(format));
+                            ? QStringLiteral("no format given (--format gift|moodle-xml%1)").arg(aiken ? QStringLiteral("|aiken") : QString())
+                            : QStringLiteral("unknown format '%1' (expected gift%2 moodle-xml%3)")
+                                  .arg(format, aiken ? QStringLiteral(",") : QStringLiteral(" or"),
+                                       aiken ? QStringLiteral(" or aiken") : QString()));
     return false;
 }
 
@@ -341,6 +353,11 @@ ParsedCommand parseCommand(const CommandSpec &spec, const QStringList &arguments
                                                             "only for a bank you trust, where the sandbox cannot start."));
     if (spec.options & CommandOption::NoSandbox)
         parser.addOption(noSandboxOption);
+    const QCommandLineOption testNameOption(QStringLiteral("test"),
+                                            QStringLiteral("Aiken: the name of the test (default: the file's name)."),
+                                            QStringLiteral("NAME"));
+    if (spec.options & CommandOption::TestName)
+        parser.addOption(testNameOption);
     parser.addOption(verboseOption);
     parser.addOption(helpOption);
 
@@ -373,6 +390,8 @@ ParsedCommand parseCommand(const CommandSpec &spec, const QStringList &arguments
         result.mutants = parser.isSet(mutantsOption);
     if (spec.options & CommandOption::NoSandbox)
         result.noSandbox = parser.isSet(noSandboxOption);
+    if (spec.options & CommandOption::TestName)
+        result.testName = parser.value(testNameOption);
     if ((spec.options & CommandOption::Jobs) && parser.isSet(jobsOption)) {
         bool ok = false;
         result.jobs = parser.value(jobsOption).toInt(&ok);
@@ -549,7 +568,7 @@ const CommandEntry kCommands[] = {
     {kBuild, "build a bank from a YAML source", runBuildCommand},
     {kCheck, "report what the program cannot show or grade", runCheckCommand},
     {kDump, "write a bank back out as a YAML source", runDumpCommand},
-    {kImport, "turn GIFT or Moodle XML questions into a source", runImportCommand},
+    {kImport, "turn GIFT, Moodle XML or Aiken questions into a source", runImportCommand},
     {kExport, "write the questions as GIFT or Moodle XML", runExportCommand},
     {kVerify, "prove the questions' code with the C# 2.0 compiler", runVerifyCommand},
     {kInstall, "put a bank in the applications menu as \"Kelvo: NAME\"", runInstallCommand},
@@ -796,11 +815,18 @@ int runImportCommand(const QStringList &arguments)
     }
     const QByteArray bytes = file.readAll();
 
-    ImportCollector collector(path, QFileInfo(path).completeBaseName());
+    if (!cmd.testName.isEmpty() && cmd.format != QLatin1String("aiken")) {
+        usageError(QStringLiteral("import"), QStringLiteral("--test names the test of an Aiken file; GIFT and Moodle XML "
+                                                            "files name their tests by their categories"));
+        return ExitStatus::Usage;
+    }
+    const QString testName = cmd.testName.isEmpty() ? QFileInfo(path).completeBaseName() : cmd.testName;
+    ImportCollector collector(path, testName);
     try {
-        if (cmd.format == QLatin1String("gift")) {
+        if (cmd.format == QLatin1String("gift") || cmd.format == QLatin1String("aiken")) {
             if (looksLikeXml(bytes)) {
-                printError(QStringLiteral("%1: looks like Moodle XML, not GIFT; try --format moodle-xml").arg(path));
+                printError(QStringLiteral("%1: looks like Moodle XML, not %2; try --format moodle-xml")
+                               .arg(path, cmd.format == QLatin1String("aiken") ? QStringLiteral("Aiken") : QStringLiteral("GIFT")));
                 return ExitStatus::Usage;
             }
             const Utf8Fault fault = findUtf8Fault(bytes);
@@ -809,7 +835,18 @@ int runImportCommand(const QStringList &arguments)
                                .arg(fault.description));
                 return ExitStatus::Usage;
             }
-            importGift(QString::fromUtf8(bytes), collector);
+            if (cmd.format == QLatin1String("aiken")) {
+                QStringList errors;
+                importAiken(QString::fromUtf8(bytes), path, testName, collector, errors);
+                for (const QString &line : errors)
+                    printError(line);
+                if (!errors.isEmpty()) {
+                    printError(QStringLiteral("%1: %2 error(s); nothing written").arg(path).arg(errors.size()));
+                    return ExitStatus::Usage;
+                }
+            } else {
+                importGift(QString::fromUtf8(bytes), collector);
+            }
         } else {
             importMoodleXml(bytes, collector, path);
         }
@@ -855,12 +892,13 @@ int runExportCommand(const QStringList &arguments)
         return ExitStatus::Usage;
     // Whatever is left out is counted, not only on request.
     if (cmd.verbose || !plan.skipped.isEmpty())
-        printError(QStringLiteral("%1: %2 question(s) exported in %3 categories, %4 skipped%5")
+        printError(QStringLiteral("%1: %2 question(s) exported in %3 categories, %4 skipped%5%6")
                        .arg(path).arg(plan.exportedCount()).arg(plan.categoryCount()).arg(plan.skippedQuestions)
                        .arg(plan.skipped.size() > plan.skippedQuestions
                                 ? QStringLiteral("; %1 empty test(s) or link(s) to missing questions left out")
                                       .arg(plan.skipped.size() - plan.skippedQuestions)
-                                : QString()));
+                                : QString(),
+                            gift ? giftShuffleNote() : QString()));
     return plan.skipped.isEmpty() ? ExitStatus::Ok : ExitStatus::Problems;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -85,13 +86,17 @@ std::optional<QString> exportQuestion(const QuestionRow &row, ExportPlan::Format
     return std::nullopt;
 }
 
-bool isTagSafe(QChar c)
+bool isTagSafe(char32_t c)
 {
-    switch (c.unicode()) {
+    switch (c) {
     case u'%': case u'[': case u']': case u'\\': case u',': case u'<': case u'>': case u'`': case u'"':
         return false;
     default:
-        return !(c.isSpace() || c.category() == QChar::Other_Control || c.category() == QChar::Other_Format);
+        // Moodle matches tags without regard to case: a letter that has a lower case is
+        // encoded, so that two names that differ only in case never give such tags.
+        return !(QChar::isSpace(c) || QChar::category(c) == QChar::Other_Control
+                 || QChar::category(c) == QChar::Other_Format || QChar::category(c) == QChar::Other_Surrogate
+                 || QChar::toLower(c) != c);
     }
 }
 
@@ -169,7 +174,7 @@ ExportPlan ExportPlan::fromContent(const BankContent &content, const QString &fi
             if (!tests.contains(link.first)) {
                 tests << link.first;
                 testNames << QStringLiteral("'%1'").arg(testName.value(link.first));
-                question.tags << QStringLiteral("kelvo-test:%1:%2").arg(link.first).arg(tagEncode(testName.value(link.first)));
+                question.tags << testNameTags(link.first, testName.value(link.first));
             }
         }
         for (const auto &link : links)
@@ -207,17 +212,40 @@ int ExportPlan::categoryCount() const
 QString tagEncode(const QString &name)
 {
     QString out;
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const QChar c = name[i];
-        const bool innerSpace = c == u' ' && i > 0 && i + 1 < name.size() && name[i - 1] != u' ' && name[i + 1] != u' ';
-        if (c.isSurrogate() || innerSpace || isTagSafe(c)) {
-            out += c;   // characters beyond the BMP are letters and symbols
+    const QList<uint> points = name.toUcs4();
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const char32_t c = points[i];
+        const bool innerSpace = c == u' ' && i > 0 && i + 1 < points.size() && points[i - 1] != u' ' && points[i + 1] != u' ';
+        if (innerSpace || isTagSafe(c)) {
+            out += QString::fromUcs4(&c, 1);
             continue;
         }
-        for (const char byte : QString(c).toUtf8())
+        for (const char byte : QString::fromUcs4(&c, 1).toUtf8())
             out += QStringLiteral("%%1").arg(uint(uchar(byte)), 2, 16, QChar(u'0')).toUpper();
     }
     return out;
+}
+
+QStringList testNameTags(qint64 testId, const QString &name)
+{
+    const QString encoded = tagEncode(name);
+    QStringList tags;
+    qsizetype from = 0;
+    int part = 1;
+    do {
+        const QString prefix = part == 1 ? QStringLiteral("kelvo-test:%1:").arg(testId)
+                                         : QStringLiteral("kelvo-name:%1:%2:").arg(testId).arg(part);
+        qsizetype end = std::min(encoded.size(), from + (kTagMaxLength - prefix.size()));
+        // Never inside a %XX or a surrogate pair, nor beside a space (Moodle trims a tag).
+        while (end < encoded.size() && end > from + 1
+               && ((end >= 1 && encoded[end - 1] == u'%') || (end >= 2 && encoded[end - 2] == u'%')
+                   || encoded[end].isLowSurrogate() || encoded[end] == u' ' || encoded[end - 1] == u' '))
+            --end;
+        tags << prefix + encoded.mid(from, end - from);
+        from = end;
+        ++part;
+    } while (from < encoded.size());
+    return tags;
 }
 
 QString tagDecode(const QString &text)

@@ -54,10 +54,18 @@ public:
 // The category of the questions that stand in no test.
 QString noTestCategoryName();
 
-// A test's name as part of a tag: '%' and what a tag cannot hold ('[', ']', '\', ',',
-// '<', '>', '`', '"', control characters, white space other than single inner spaces)
-// as %XX of their UTF-8 bytes.
+// A test's name as part of a tag: '%', what a tag cannot hold ('[', ']', '\', ',', '<',
+// '>', '`', '"', control characters, white space other than single inner spaces) and
+// letters that have a lower case (Moodle matches tags without regard to case) as %XX of
+// their UTF-8 bytes.
 QString tagEncode(const QString &name);
+
+// Moodle keeps this many characters of a tag (TAG_MAX_LENGTH) and cuts the rest.
+constexpr qsizetype kTagMaxLength = 255;
+
+// The tags that carry a test's id and name, none longer than Moodle keeps:
+// "kelvo-test:ID:NAME", and for a name too long for one tag "kelvo-name:ID:2:REST", ...
+QStringList testNameTags(qint64 testId, const QString &name);
 QString tagDecode(const QString &text);
 
 // The share of the full grade for each of `rightCount` right options of a multiple-choice

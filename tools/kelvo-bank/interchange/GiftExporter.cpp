@@ -22,6 +22,22 @@ QString giftEscape(const QString &text)
     return out;
 }
 
+QString giftShuffleNote()
+{
+    return QStringLiteral("; GIFT cannot turn shuffling off: Moodle shuffles each question's options unless the "
+                          "teacher turns shuffling off (Moodle XML keeps their order)");
+}
+
+QString giftCategory(const QString &path)
+{
+    // Moodle's readquestion() runs escapedchar_pre() over the whole block: "\\" becomes "\",
+    // but "\:", "\#", "\=", "\{", "\}", "\~" and "\n" become placeholders ("&&058;") that
+    // no later step of a category puts back. So the line is written as Moodle's own export
+    // writes it, unescaped, with only each backslash doubled.
+    QString out = path;
+    return out.replace(u'\\', QLatin1String("\\\\"));
+}
+
 namespace {
 
 // An answer or feedback that begins with "[" would read as a format marker: name the
@@ -53,7 +69,7 @@ QByteArray exportGift(const ExportPlan &plan, const QString &origin)
     for (const ExportedQuestion &question : plan.questions) {
         if (first || question.category != category) {
             category = question.category;
-            out += QStringLiteral("\n$CATEGORY: ") + giftEscape(categoryPath(category)) + u'\n';
+            out += QStringLiteral("\n$CATEGORY: ") + giftCategory(categoryPath(category)) + u'\n';
         }
         first = false;
         int rightCount = 0;
@@ -67,7 +83,7 @@ QByteArray exportGift(const ExportPlan &plan, const QString &origin)
         out += u'\n';
         // Without a title Moodle names the question after its text.
         if (!question.name.isEmpty())
-            out += QStringLiteral("::") + giftEscape(htmlText(question.name)) + QStringLiteral("::");
+            out += QStringLiteral("::") + giftEscape(nameText(question.name)) + QStringLiteral("::");
         out += QStringLiteral("[html]") + giftEscape(questionHtml(question)) + QStringLiteral(" {\n");
         for (const ExportedOption &option : question.options)
             out += QStringLiteral("  ") + answerLine(question, option, share) + u'\n';

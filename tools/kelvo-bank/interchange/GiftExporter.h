@@ -13,3 +13,10 @@ QByteArray exportGift(const ExportPlan &plan, const QString &origin);
 
 // GIFT's escapes: \ ~ = # { } : behind a backslash, a line break as "\n".
 QString giftEscape(const QString &text);
+
+// A category path as a "$CATEGORY:" line carries it, so that Moodle's readquestion() reads
+// the path back: every backslash doubled, nothing else escaped.
+QString giftCategory(const QString &path);
+
+// What export's summary adds for GIFT: the format has no way to keep the options' order.
+QString giftShuffleNote();

@@ -52,6 +52,20 @@ QString unescape(QStringView text)
     return out;
 }
 
+// A category line as Moodle's readquestion() reads it: escapedchar_pre() runs over it, so
+// "\\" is a backslash, but "\:", "\#", "\=", "\{", "\}", "\~" and "\n" become
+// placeholders that nothing turns back into characters for a category ("&&058;").
+QString categoryEscapes(QString text)
+{
+    static const char *const escaped[][2] = {{"\\:", "&&058;"}, {"\\#", "&&035;"}, {"\\=", "&&061;"},
+                                             {"\\{", "&&123;"}, {"\\}", "&&125;"}, {"\\~", "&&126;"},
+                                             {"\\n", "&&010"}};
+    text.replace(QLatin1String("\\\\"), QLatin1String("&&092;"));
+    for (const auto &pair : escaped)
+        text.replace(QLatin1String(pair[0]), QLatin1String(pair[1]));
+    return text.replace(QLatin1String("&&092;"), QLatin1String("\\"));
+}
+
 QString trimmedLines(const QString &text)
 {
     QStringList lines;
@@ -352,8 +366,7 @@ void importGift(const QString &text, ImportCollector &collector)
         if (trimmed.startsWith(u"$CATEGORY:")) {
             flush();
             comments.clear();
-            // Escaped as the question texts are ("\:" and the like).
-            category = categoryToTestName(unescape(trimmed.mid(10)));
+            category = categoryToTestName(categoryEscapes(trimmed.mid(10).toString()));
             continue;
         }
         if (block.isEmpty())

@@ -322,3 +322,49 @@ QString htmlToPlainText(const QString &html)
 {
     return convert(html, nullptr);
 }
+
+QString htmlEntityDecode(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype semicolon = text[i] == u'&' ? text.indexOf(u';', i + 1) : -1;
+        if (semicolon < 0 || semicolon - i > 40) {
+            out += text[i];
+            continue;
+        }
+        const QString name = text.mid(i + 1, semicolon - i - 1);
+        char32_t code = 0;
+        bool found = false;
+        if (name.startsWith(u'#')) {
+            const bool hex = name.size() > 1 && (name[1] == u'x' || name[1] == u'X');
+            const QString digits = name.mid(hex ? 2 : 1);
+            bool allDigits = !digits.isEmpty();
+            for (const QChar c : digits) {
+                const bool decimal = c >= u'0' && c <= u'9';
+                allDigits = allDigits && (decimal || (hex && ((c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'))));
+            }
+            bool ok = false;
+            const uint value = allDigits && digits.size() <= 8 ? digits.toUInt(&ok, hex ? 16 : 10) : 0;
+            // The code points that HTML 4.01 lets a reference stand for.
+            found = ok && (value == 0x9 || value == 0xA || value == 0xD || (value >= 0x20 && value <= 0x7E)
+                           || (value >= 0xA0 && value <= 0xD7FF) || (value >= 0xE000 && value <= 0x10FFFF));
+            code = value;
+        } else if (name != QLatin1String("apos")) {
+            const QByteArray latin = name.toLatin1();
+            if (!name.isEmpty() && QString::fromLatin1(latin) == name) {
+                if (const htmlEntityDesc *entity = htmlEntityLookup(reinterpret_cast<const xmlChar *>(latin.constData()))) {
+                    code = entity->value;
+                    found = true;
+                }
+            }
+        }
+        if (!found) {
+            out += text[i];
+            continue;
+        }
+        out += QString::fromUcs4(&code, 1);
+        i = semicolon;
+    }
+    return out;
+}

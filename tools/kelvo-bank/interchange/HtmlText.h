@@ -25,3 +25,8 @@ HtmlQuestionText splitHtmlQuestion(const QString &html);
 
 // Text with the content of <pre> and <code> kept in place, line breaks and all.
 QString htmlToPlainText(const QString &html);
+
+// PHP's html_entity_decode($text, ENT_QUOTES, 'UTF-8') as Moodle calls it: every HTML 4.01
+// named reference (not "&apos;") and every numeric one to a character HTML 4.01 allows,
+// each with its ";", decoded once; anything else stays as it is.
+QString htmlEntityDecode(const QString &text);

@@ -3,9 +3,13 @@
 #include <core/AnswersText.h>
 
 #include "ExportPlan.h"
+#include "HtmlText.h"
+
+#include <QRegularExpression>
 
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QSet>
 
 #include <algorithm>
@@ -189,6 +193,7 @@ SourceDocument ImportCollector::taggedDocument() const
 
         bool inKelvoTest = false;
         bool kelvoTagged = false;
+        QHash<qint64, QMap<int, QString>> nameParts;   // test -> its name's encoded parts, in order
         for (const QString &tag : entry.tags) {
             kelvoTagged = kelvoTagged || isKelvoTag(tag);
             const int first = tag.indexOf(u':');
@@ -201,13 +206,21 @@ SourceDocument ImportCollector::taggedDocument() const
             qint64 testId = 0;
             qint64 number = 0;
             if (kind == QLatin1String("kelvo-test") && readInt(a, testId)) {
-                if (!testNames.contains(testId))
-                    testNames.insert(testId, tagDecode(b));
+                nameParts[testId].insert(1, b);
+            } else if (kind == QLatin1String("kelvo-name") && readInt(a, testId)) {
+                // A name too long for one tag goes on in "kelvo-name:TEST:PART:TEXT".
+                const int third = b.indexOf(u':');
+                qint64 part = 0;
+                if (third > 0 && readInt(b.left(third), part) && part > 1 && part < 10000)
+                    nameParts[testId].insert(int(part), b.mid(third + 1));
             } else if (kind == QLatin1String("kelvo-at") && readInt(a, testId) && readInt(b, number)) {
                 links.push_back(Link{number, testId, id});
                 inKelvoTest = true;
             }
         }
+        for (auto it = nameParts.constBegin(); it != nameParts.constEnd(); ++it)
+            if (it.value().contains(1) && !testNames.contains(it.key()))
+                testNames.insert(it.key(), tagDecode(QStringList(it.value().values()).join(QString())));
         if (!kelvoTagged && !inKelvoTest) {
             // Added in Moodle: a test of its own category, after the tagged ones.
             if (!newTests.contains(entry.category))
@@ -237,16 +250,24 @@ SourceDocument ImportCollector::taggedDocument() const
 
 QString categoryToTestName(const QString &category)
 {
-    QString path = category.trimmed();
-    const QString slashInName(QChar(0xE000));   // keeps "//" apart from the separators
-    path.replace(QLatin1String("//"), slashInName);
-    QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
+    // As Moodle's split_category_path(): a "/" alone separates two names, "//" stands for a
+    // "/" inside one, each name is trimmed and cleaned with clean_param(PARAM_TEXT), which
+    // strips tags; Moodle shows it as HTML, references decoded.
+    static const QRegularExpression separator(QStringLiteral("(?<!/)/(?!/)"));
+    QStringList parts;
+    for (const QString &raw : category.trimmed().split(separator)) {
+        QString name = QString(raw).replace(QLatin1String("//"), QLatin1String("/")).trimmed();
+        if (name.contains(u'<') || name.contains(u'&'))
+            name = htmlToPlainText(name).trimmed();
+        parts << name;
+    }
+    while (!parts.isEmpty() && parts.first().isEmpty())
+        parts.removeFirst();
     while (!parts.isEmpty() && parts.first().startsWith(u'$') && parts.first().endsWith(u'$'))
         parts.removeFirst();
     if (!parts.isEmpty() && parts.first() == QLatin1String("top"))
         parts.removeFirst();
-    for (QString &part : parts)
-        part = part.trimmed().replace(slashInName, QStringLiteral("/"));
+    parts.removeAll(QString());
     return parts.join(u'/');
 }
 

@@ -6,12 +6,26 @@
 
 namespace {
 
+// Moodle's XML parser (core\xml_parser::characterdata()) drops every piece of character
+// data that is white space alone, and the PHP parser hands over the text between two
+// references, a reference itself and a CDATA section as pieces of their own: "&gt; &amp;"
+// would lose its space, "&gt;\n&amp;" its line break. A CDATA section is one piece, so a
+// text written as CDATA comes through whole (Qt splits a "]]>" inside it into two sections,
+// neither of them white space alone).
+void writeText(QXmlStreamWriter &xml, const QString &text)
+{
+    xml.writeStartElement(QStringLiteral("text"));
+    if (!text.isEmpty())
+        xml.writeCDATA(text);
+    xml.writeEndElement();
+}
+
 void writeTextElement(QXmlStreamWriter &xml, const QString &name, const QString &text, bool html)
 {
     xml.writeStartElement(name);
     if (html)
         xml.writeAttribute(QStringLiteral("format"), QStringLiteral("html"));
-    xml.writeTextElement(QStringLiteral("text"), text);
+    writeText(xml, text);
     xml.writeEndElement();
 }
 
@@ -23,7 +37,7 @@ void writeTags(QXmlStreamWriter &xml, const ExportedQuestion &question)
     xml.writeStartElement(QStringLiteral("tags"));
     for (const QString &tag : question.tags) {
         xml.writeStartElement(QStringLiteral("tag"));
-        xml.writeTextElement(QStringLiteral("text"), tag);
+        writeText(xml, tag);
         xml.writeEndElement();
     }
     xml.writeEndElement();
@@ -33,13 +47,13 @@ void writeTags(QXmlStreamWriter &xml, const ExportedQuestion &question)
 QString questionName(const ExportedQuestion &question)
 {
     if (!question.name.isEmpty())
-        return htmlText(question.name);
+        return nameText(question.name);
     QString first = question.text.section(u'\n', 0, 0).simplified();
     if (first.isEmpty())
         first = question.code.simplified();
     if (first.isEmpty())
         first = QStringLiteral("Question %1").arg(question.id);
-    return first.left(80).toHtmlEscaped();
+    return nameText(first.left(80));
 }
 
 QString clozeText(const ExportedQuestion &question, const QString &share)
@@ -48,19 +62,21 @@ QString clozeText(const ExportedQuestion &question, const QString &share)
     for (const ExportedOption &option : question.options) {
         if (!choices.isEmpty())
             choices += u'~';
-        const QString caption = clozeEscape(htmlLines(option.lines));
+        const QString caption = clozeOption(htmlLines(option.lines));
         if (question.multiple)
             choices += QStringLiteral("%%1%").arg(option.right ? share : QStringLiteral("0")) + caption;
         else
             choices += (option.right ? QStringLiteral("=") : QString()) + caption;
     }
-    QString html = questionHtml(question);
+    // MULTIRESPONSE is Moodle's vertical list of check boxes (it has no "_V" kind: an
+    // unknown kind stays in the text as it stands); MULTICHOICE_V its vertical radio buttons.
+    QString html = clozeTextPart(questionHtml(question));
     html += QStringLiteral("<p>{1:%1:%2}</p>")
-                .arg(question.multiple ? QStringLiteral("MULTIRESPONSE_V") : QStringLiteral("MULTICHOICE_V"), choices);
+                .arg(question.multiple ? QStringLiteral("MULTIRESPONSE") : QStringLiteral("MULTICHOICE_V"), choices);
     for (const ExportedOption &option : question.options) {
         if (!option.expected)
             continue;
-        html += QStringLiteral("<p>%1 {1:NUMERICAL:=%2:0}</p>").arg(htmlLines(option.lines)).arg(*option.expected);
+        html += QStringLiteral("<p>%1 {1:NUMERICAL:=%2:0}</p>").arg(clozeTextPart(htmlLines(option.lines))).arg(*option.expected);
     }
     return html;
 }
@@ -100,7 +116,7 @@ void writeQuestion(QXmlStreamWriter &xml, const ExportedQuestion &question)
         xml.writeStartElement(QStringLiteral("answer"));
         xml.writeAttribute(QStringLiteral("fraction"), option.right ? share : QStringLiteral("0"));
         xml.writeAttribute(QStringLiteral("format"), QStringLiteral("html"));
-        xml.writeTextElement(QStringLiteral("text"), htmlLines(option.lines));
+        writeText(xml, htmlLines(option.lines));
         writeTextElement(xml, QStringLiteral("feedback"), QString(), true);
         xml.writeEndElement();
     }
@@ -138,13 +154,35 @@ QByteArray exportMoodleXml(const ExportPlan &plan, const QString &origin)
     return bytes;
 }
 
-QString clozeEscape(const QString &text)
+QString clozeOption(const QString &html)
 {
+    // qtype_multianswer_extract_question() ends an option at an unescaped "~", "#" or "}"
+    // (ANSWER_ALTERNATIVE_ANSWER_REGEX), reads a leading "=" or "%n%" as its grade, then
+    // decodes the option with html_entity_decode() and turns "\}" and "\#" into "}" and
+    // "#". Written as references, none of these characters can end or grade an option,
+    // and the one decoding gives back `html` itself: "&" goes in as "&amp;", a backslash as
+    // "&amp;#92;" (so that no "\}" or "\#" appears after the decoding).
     QString out;
-    for (const QChar c : text) {
-        if (c == u'}' || c == u'#' || c == u'~' || c == u'/' || c == u'"' || c == u'\\')
-            out += u'\\';
-        out += c;
+    out.reserve(html.size() + html.size() / 2);
+    for (const QChar c : html) {
+        switch (c.unicode()) {
+        case u'&': out += QLatin1String("&amp;"); break;
+        case u'\\': out += QLatin1String("&amp;#92;"); break;
+        case u'~': out += QLatin1String("&#126;"); break;
+        case u'#': out += QLatin1String("&#35;"); break;
+        case u'{': out += QLatin1String("&#123;"); break;
+        case u'}': out += QLatin1String("&#125;"); break;
+        case u'=': out += QLatin1String("&#61;"); break;
+        case u'%': out += QLatin1String("&#37;"); break;
+        default: out += c;
+        }
     }
     return out;
+}
+
+QString clozeTextPart(const QString &html)
+{
+    // Braces of the text as references: "{1:SA:=x}" or "{#1}" in it stay text.
+    QString out = html;
+    return out.replace(u'{', QLatin1String("&#123;")).replace(u'}', QLatin1String("&#125;"));
 }

@@ -136,86 +136,93 @@ void readIdAndTags(const Element &q, ImportedQuestion &imported)
     }
 }
 
-// One part of an embedded-answers text: "{WEIGHT:TYPE:ANSWERS}".
+// An embedded-answers (Cloze) text read as Moodle's qtype_multianswer_extract_question()
+// reads it, with its regular expressions: a part is "{NORM:TYPE:ALTERNATIVES}", an
+// alternative "[=|%n%]ANSWER[#FEEDBACK]", separated by "~". An answer ends before a "~",
+// "#" or "}" that does not follow "\", "&" or "&amp;"; it is decoded with
+// html_entity_decode() and its "\}" and "\#" become "}" and "#".
+const QString kClozeFraction = QStringLiteral(R"(=|%(-?[0-9]+(?:[.,][0-9]*)?)%)");
+const QString kClozeAnswer = QStringLiteral(R"(.+?(?<!\\|&|&amp;)(?=[~#}]|$))");
+const QString kClozeFeedback = QStringLiteral(R"(.*?(?<!\\)(?=[~}]|$))");
+const QString kClozeAlternative = QStringLiteral("(%1)?(%2)(#(%3))?").arg(kClozeFraction, kClozeAnswer, kClozeFeedback);
+// Moodle's kinds in the order of its ANSWER_TYPE_DEF_REGEX; MULTIRESPONSE_V (MRV) is no
+// kind of Moodle's, but earlier exports of this tool wrote it for check boxes.
+const QString kClozeTypes = QStringLiteral(
+    "(NUMERICAL|NM)|(MULTICHOICE|MC)|(MULTICHOICE_V|MCV)|(MULTICHOICE_H|MCH)|"
+    "(SHORTANSWER|SA|MW)|(SHORTANSWER_C|SAC|MWC)|"
+    "(MULTICHOICE_S|MCS)|(MULTICHOICE_VS|MCVS)|(MULTICHOICE_HS|MCHS)|"
+    "(MULTIRESPONSE|MR)|(MULTIRESPONSE_H|MRH)|(MULTIRESPONSE_S|MRS)|(MULTIRESPONSE_HS|MRHS)|"
+    "(MULTIRESPONSE_V|MRV)");
+constexpr int kClozeGroupNumerical = 3;
+constexpr int kClozeGroupFirstChoice = 4;      // MULTICHOICE .. MULTICHOICE_H
+constexpr int kClozeGroupShortAnswer = 7;      // SHORTANSWER, SHORTANSWER_C
+constexpr int kClozeGroupFirstResponse = 12;   // MULTIRESPONSE ..
+constexpr int kClozeGroupAlternatives = 17;
+
+struct ClozeAlternative
+{
+    double grade = 0;   // percent
+    QString answer;     // as Moodle stores it: decoded once, "\}" and "\#" undone
+    QString raw;        // as written
+};
+
 struct ClozePart
 {
     qsizetype start = 0;
     qsizetype end = 0;   // after the closing brace
     QString type;
-    QString answers;
+    bool numerical = false;
+    bool choice = false;     // radio buttons or a drop-down menu
+    bool response = false;   // check boxes
+    QString written;         // the alternatives as written
+    std::vector<ClozeAlternative> alternatives;
 };
 
 std::vector<ClozePart> clozeParts(const QString &html)
 {
-    static const QRegularExpression open(QStringLiteral(R"(\{(\d*):([A-Z_]+):)"));
+    static const QRegularExpression part(QStringLiteral(R"(\{([0-9]*):(%1):(%2(~%2)*)\})").arg(kClozeTypes, kClozeAlternative),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression alternative(QStringLiteral("~?") + kClozeAlternative,
+                                                QRegularExpression::DotMatchesEverythingOption);
     std::vector<ClozePart> parts;
-    qsizetype from = 0;
-    for (;;) {
-        const QRegularExpressionMatch match = open.match(html, from);
-        if (!match.hasMatch())
-            break;
-        qsizetype i = match.capturedEnd();
-        while (i < html.size() && html[i] != u'}')
-            i += html[i] == u'\\' ? 2 : 1;
-        if (i >= html.size())
-            break;
-        parts.push_back(ClozePart{match.capturedStart(), i + 1, match.captured(2),
-                                  html.mid(match.capturedEnd(), i - match.capturedEnd())});
-        from = i + 1;
+    QRegularExpressionMatchIterator it = part.globalMatch(html);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        ClozePart p;
+        p.start = match.capturedStart();
+        p.end = match.capturedEnd();
+        p.type = match.captured(2);
+        p.numerical = !match.captured(kClozeGroupNumerical).isEmpty();
+        for (int g = kClozeGroupFirstChoice; g < kClozeGroupShortAnswer; ++g)
+            p.choice = p.choice || !match.captured(g).isEmpty();
+        for (int g = kClozeGroupShortAnswer + 2; g < kClozeGroupFirstResponse; ++g)
+            p.choice = p.choice || !match.captured(g).isEmpty();
+        for (int g = kClozeGroupFirstResponse; g < kClozeGroupAlternatives; ++g)
+            p.response = p.response || !match.captured(g).isEmpty();
+        // As Moodle walks the alternatives: match, then go on after the first occurrence of
+        // the matched text.
+        p.written = match.captured(kClozeGroupAlternatives);
+        QString remaining = p.written;
+        for (;;) {
+            const QRegularExpressionMatch alt = alternative.match(remaining);
+            if (!alt.hasMatch())
+                break;
+            ClozeAlternative a;
+            const QString percent = alt.captured(2);
+            if (alt.captured(1) == QLatin1String("="))
+                a.grade = 100;
+            else if (!percent.isEmpty() && percent != QLatin1String("0"))
+                a.grade = QString(percent).replace(u',', u'.').toDouble();
+            a.raw = alt.captured(3);
+            a.answer = htmlEntityDecode(a.raw).replace(QLatin1String("\\}"), QLatin1String("}"))
+                           .replace(QLatin1String("\\#"), QLatin1String("#"));
+            p.alternatives.push_back(a);
+            const qsizetype at = remaining.indexOf(alt.captured(0));
+            remaining = remaining.mid(at + alt.capturedLength(0));
+        }
+        parts.push_back(p);
     }
     return parts;
-}
-
-// The pieces between unescaped '~', escapes kept.
-QStringList clozeAnswers(const QString &answers)
-{
-    QStringList out;
-    QString current;
-    for (qsizetype i = 0; i < answers.size(); ++i) {
-        if (answers[i] == u'\\' && i + 1 < answers.size()) {
-            current += answers[i];
-            current += answers[++i];
-        } else if (answers[i] == u'~') {
-            out << current;
-            current.clear();
-        } else {
-            current += answers[i];
-        }
-    }
-    return out << current;
-}
-
-QString clozeUnescape(const QString &text)
-{
-    QString out;
-    for (qsizetype i = 0; i < text.size(); ++i)
-        out += text[i] == u'\\' && i + 1 < text.size() ? text[++i] : text[i];
-    return out;
-}
-
-// An answer's grade ("=" full, "%50%" a weight) and text without feedback ("#...").
-void clozeAnswer(QString answer, double &grade, QString &text)
-{
-    grade = 0;
-    if (answer.startsWith(u'=')) {
-        grade = 100;
-        answer.remove(0, 1);
-    } else if (answer.startsWith(u'%')) {
-        const qsizetype close = answer.indexOf(u'%', 1);
-        if (close > 0) {
-            grade = answer.mid(1, close - 1).toDouble();
-            answer.remove(0, close + 1);
-        }
-    }
-    for (qsizetype i = 0; i < answer.size(); ++i) {
-        if (answer[i] == u'\\') {
-            ++i;
-        } else if (answer[i] == u'#') {
-            answer.truncate(i);
-            break;
-        }
-    }
-    text = clozeUnescape(answer);
 }
 
 // Reads an embedded-answers question of the shape a Kelvo question with number boxes takes:
@@ -224,25 +231,18 @@ void clozeAnswer(QString answer, double &grade, QString &text)
 // expecting one whole number. Returns the reason when the text has another shape.
 std::optional<QString> readCloze(const QString &html, ImportedQuestion &q)
 {
-    static const QStringList choiceTypes{QStringLiteral("MULTICHOICE_V"), QStringLiteral("MCV"),
-                                         QStringLiteral("MULTICHOICE"), QStringLiteral("MC"),
-                                         QStringLiteral("MULTICHOICE_H"), QStringLiteral("MCH")};
-    static const QStringList responseTypes{QStringLiteral("MULTIRESPONSE_V"), QStringLiteral("MRV"),
-                                           QStringLiteral("MULTIRESPONSE"), QStringLiteral("MR"),
-                                           QStringLiteral("MULTIRESPONSE_H"), QStringLiteral("MRH")};
     const std::vector<ClozePart> parts = clozeParts(html);
     if (parts.empty())
-        return QStringLiteral("embedded answers (Cloze) without any part");
+        return QStringLiteral("embedded answers (Cloze) without any part that Moodle reads");
     const ClozePart &choice = parts.front();
-    if (!choiceTypes.contains(choice.type) && !responseTypes.contains(choice.type))
+    if (!choice.choice && !choice.response)
         return QStringLiteral("embedded answers (Cloze) whose first part is %1, not a multiple-choice part")
             .arg(choice.type);
-    q.multiple = responseTypes.contains(choice.type);
-    for (const QString &answer : clozeAnswers(choice.answers)) {
+    q.multiple = choice.response;
+    for (const ClozeAlternative &alternative : choice.alternatives) {
         ImportedOption option;
-        QString text;
-        clozeAnswer(answer, option.grade, text);
-        option.text = htmlToPlainText(text);
+        option.grade = alternative.grade;
+        option.text = htmlToPlainText(alternative.answer);
         q.options.push_back(option);
     }
     QString before = html.left(choice.start);
@@ -252,22 +252,25 @@ std::optional<QString> readCloze(const QString &html, ImportedQuestion &q)
     q.text = questionText.text;
     q.code = questionText.code;
 
+    // NUMERICAL_ALTERNATIVE_REGEX: a number, then an optional ":tolerance".
+    static const QRegularExpression numberAnswer(
+        QStringLiteral(R"(^(-?(([0-9]+[.,]?[0-9]*|[.,][0-9]+)([eE][-+]?[0-9]+)?))(:(-?(([0-9]+[.,]?[0-9]*|[.,][0-9]+)([eE][-+]?[0-9]+)?)))?$)"),
+        QRegularExpression::DotMatchesEverythingOption);
     std::vector<bool> boxed(q.options.size(), false);
     for (size_t k = 1; k < parts.size(); ++k) {
         const ClozePart &part = parts[k];
-        if (part.type != QLatin1String("NUMERICAL") && part.type != QLatin1String("NM"))
+        if (!part.numerical)
             return QStringLiteral("embedded answers (Cloze) with a %1 part besides the multiple-choice one").arg(part.type);
-        const QStringList answers = clozeAnswers(part.answers);
-        double grade = 0;
-        QString value;
-        clozeAnswer(answers.first(), grade, value);
-        const QString number = value.section(u':', 0, 0).trimmed();
-        const QString tolerance = value.section(u':', 1).trimmed();
+        const QRegularExpressionMatch number = part.alternatives.size() == 1
+                                                   ? numberAnswer.match(part.alternatives.front().raw)
+                                                   : QRegularExpressionMatch();
         bool ok = false;
-        const int expected = number.toInt(&ok);
-        if (answers.size() != 1 || grade < 100 - 1e-4 || !ok || !(tolerance.isEmpty() || tolerance.toDouble() == 0))
+        const int expected = number.hasMatch() ? number.captured(1).toInt(&ok) : 0;
+        const QString tolerance = number.hasMatch() ? number.captured(6) : QString();
+        if (!ok || part.alternatives.front().grade < 100 - 1e-4
+            || !(tolerance.isEmpty() || QString(tolerance).replace(u',', u'.').toDouble() == 0))
             return QStringLiteral("embedded answers (Cloze) whose numerical part %1 expects something other than one "
-                                  "whole number exactly ('%2')").arg(k + 1).arg(part.answers);
+                                  "whole number exactly ('%2')").arg(k + 1).arg(part.written);
         QString caption = html.mid(parts[k - 1].end, part.start - parts[k - 1].end);
         caption.remove(QRegularExpression(QStringLiteral(R"(^\s*</p>\s*<p>)")));
         if (caption.endsWith(u' '))
