@@ -39,7 +39,8 @@ shoot() {
     sleep 1
     # The first test of the catalogue: below the group caption.
     eval "$(xdotool getwindowgeometry --shell "$main")"
-    xdotool mousemove $((X + 60)) $((Y + 40 * ${scale%%.*})) click 1
+    xdotool mousemove "$(awk -v x="$X" -v s="$scale" "BEGIN { print int(x + 60 * s) }")" \
+      "$(awk -v y="$Y" -v s="$scale" "BEGIN { print int(y + 36 * s) }")" click 1
     sleep 2
     import -window root "$out"
     kill "$pid"

@@ -101,10 +101,12 @@ private:
 void TestPalette::check(const QString &what, QWidget *widget, QRect region, double minimum)
 {
     QVERIFY2(widget->isVisible(), qPrintable(what + QStringLiteral(" is not shown")));
-    const QImage image = widget->grab().toImage();
+    // As the window shows it: the widget over whatever is drawn behind it.
+    QWidget *window = widget->window();
     if (region.isEmpty())
         region = widget->rect();
-    const Reading r = read(image, region);
+    const QImage image = window->grab(QRect(widget->mapTo(window, region.topLeft()), region.size())).toImage();
+    const Reading r = read(image, image.rect());
     QVERIFY2(r.ratio >= minimum, qPrintable(QStringLiteral("%1: ink %2 on %3, %4:1")
                                                 .arg(what, r.ink.name(), r.background.name())
                                                 .arg(r.ratio, 0, 'f', 2)));
