@@ -31,6 +31,8 @@ void AnswerSheet::createOptions(const std::vector<AnswerOption> &options)
             option.control = new OptionRadioButton(m_panel);
         else
             option.control = new OptionCheckBox(m_panel);
+        // The panel's light colour is fixed: so are the caption's and the indicator's.
+        Form2Style::setFixedTextColours(option.control);
         if (m_reviewMode && parsed.right) {
             // Said as well as shown: the light green alone reaches no screen reader.
             option.control->setAccessibleDescription(QStringLiteral("right answer"));
@@ -109,14 +111,22 @@ constexpr int kBoxSpacing = 30;   // from the end of the caption to the box
 
 void AnswerSheet::layOut(int top)
 {
-    const QFontMetrics metrics(m_panel->font());
-    const int lineHeight = metrics.height();
-    const int panelWidth = m_panel->width();
+    layOutOptions(m_panel, m_records, top);
+}
+
+void AnswerSheet::layOutOptions(QWidget *panel, const QList<TAnswer> &records, int top)
+{
+    const QFontMetrics metrics(panel->font());
+    const int panelWidth = panel->width();
     const int controlWidth = panelWidth - 20;
-    for (const Option &option : m_options) {
-        const QStringList &lines = option.captionLines;
-        option.control->setGeometry(5, top, controlWidth, lineHeight * int(lines.size()) + 5);
-        NumberBox *box = option.record.Spinner;
+    for (const TAnswer &record : records) {
+        QAbstractButton *control = record.Radio ? static_cast<QAbstractButton *>(record.Radio.data())
+                                                : static_cast<QAbstractButton *>(record.Check.data());
+        if (!control)
+            continue;
+        // The caption's wrapping depends on the control's width: that first.
+        control->setGeometry(5, top, controlWidth, control->height());
+        NumberBox *box = record.Spinner;
         // A caption line too long for the control wraps; the option grows to show every
         // wrapped line, and the options below move down by as much. The line with the number
         // box wraps so that the box fits, inside the panel, after its last part; lines below
@@ -125,7 +135,7 @@ void AnswerSheet::layOut(int top)
         int boxedPart = -1;
         int height = 0;
         int boxTop = 0;
-        if (auto *radio = option.record.Radio.data()) {
+        if (auto *radio = record.Radio.data()) {
             if (box)
                 radio->setBoxedLine(0, panelWidth - kBoxSpacing - kBoxWidth, kBoxHeight);
             shown = radio->shownCaptionLines();
@@ -133,7 +143,7 @@ void AnswerSheet::layOut(int top)
             height = radio->shownHeight();
             boxTop = radio->boxTop();
         } else {
-            auto *check = option.record.Check.data();
+            auto *check = record.Check.data();
             if (box)
                 check->setBoxedLine(0, panelWidth - kBoxSpacing - kBoxWidth, kBoxHeight);
             shown = check->shownCaptionLines();
@@ -141,13 +151,13 @@ void AnswerSheet::layOut(int top)
             height = check->shownHeight();
             boxTop = check->boxTop();
         }
-        option.control->resize(controlWidth, height);
+        control->resize(controlWidth, height);
         if (box) {
             // Beside the boxed part as shown (review suffix included), at that part's top.
             box->setGeometry(metrics.horizontalAdvance(shown.value(qMax(0, boxedPart))) + kBoxSpacing, top + boxTop,
                              kBoxWidth, kBoxHeight);
         }
-        option.control->show();
+        control->show();
         if (box)
             box->show();
         top += height + 5;

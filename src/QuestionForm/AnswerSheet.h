@@ -31,6 +31,8 @@ public:
     // as shown (a line too long for the control wraps), the number boxes beside the first
     // line, and shows them.
     void layOut(int top);
+    // The same for the options of a sheet already built, as when the panel's width changed.
+    static void layOutOptions(QWidget *panel, const QList<TAnswer> &records, int top);
     // Puts the controls into the keyboard order between `before` and `after`.
     void chainTabOrder(QWidget *before, QWidget *after) const;
 

@@ -1,5 +1,7 @@
 #include "TForm2.h"
 
+#include "AnswerSheet.h"
+
 #include <widgets/Fonts.h>
 
 #include <widgets/AutoSizePanel.h>
@@ -11,6 +13,7 @@
 #include <widgets/ScreenPlacement.h>
 
 #include <QCloseEvent>
+#include <QResizeEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QShortcut>
@@ -171,13 +174,26 @@ void TForm2::showEvent(QShowEvent *event)
     // The focus is drawn from the start, not only after the first Tab: a learner who uses
     // the keyboard sees at once where Space and Enter act. (Hiding a window clears this.)
     setAttribute(Qt::WA_KeyboardFocusChange);
+    // Every attempt opens at the designed size, whatever the learner made of the last one,
+    // and never larger than the screen.
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    resize(kDesignedWidth, kDesignedHeight);
     placeOnScreen(this, true);
 }
 
 bool TForm2::eventFilter(QObject *watched, QEvent *event)
 {
-    // The verdict label is aligned to the top of the answer panel, across its width.
-    if (watched == pnlAnswers && event->type() == QEvent::Resize)
+    // The verdict label is aligned to the top of the answer panel, across its width; the
+    // options span the panel's width too (a right option's mark with them), and wrap anew.
+    if (watched == pnlAnswers && event->type() == QEvent::Resize) {
+        const auto *resize = static_cast<QResizeEvent *>(event);
         lblStatus->setGeometry(0, 0, pnlAnswers->width(), 19);
+        if (resize->oldSize().width() != resize->size().width() && !strhComp.empty()) {
+            AnswerSheet::layOutOptions(pnlAnswers, QList<TAnswer>(strhComp.cbegin(), strhComp.cend()),
+                                       lblStatus->isVisibleTo(pnlAnswers) ? 22 : 0);
+            pnlAnswers->refreshSize();
+        }
+    }
     return QDialog::eventFilter(watched, event);
 }

@@ -427,11 +427,20 @@ bool TForm2::RzPageControl1Changing(int NewIndex)
     const bool inProgress = m_attempt.testInProgress();
     RzBitBtn5->setVisible(!inProgress);
     setSummaryLabel(lblTestName, windowTitle());
+    // A long name ends in "..." before "Status:", the whole of it in the tooltip (and, from
+    // setSummaryLabel, in the accessible name).
+    const int nameRoom = RzLabel5->x() - 8 - lblTestName->x();
+    const QString shownName = lblTestName->fontMetrics().elidedText(windowTitle(), Qt::ElideRight, nameRoom);
+    lblTestName->setText(shownName);
+    lblTestName->adjustSize();
+    lblTestName->setToolTip(shownName == windowTitle() ? QString() : windowTitle());
 
-    // RzBitBtn2 goes `offset` pixels left of the Close button, both anchored to the right.
+    // RzBitBtn2 goes `offset` pixels left of the Close button, both anchored to the right
+    // (by their places: a narrow bar may have moved them into another row).
     const auto placeBesideClose = [this](int offset) {
-        const QRect closeRect = RzBitBtn5->geometry();
-        RzPanel4->place(RzBitBtn2, QRect(closeRect.left() - offset, RzBitBtn2->y(), RzBitBtn2->width(), RzBitBtn2->height()),
+        const QRect closeRect = RzPanel4->placedGeometry(RzBitBtn5);
+        const QRect continueRect = RzPanel4->placedGeometry(RzBitBtn2);
+        RzPanel4->place(RzBitBtn2, QRect(closeRect.left() - offset, continueRect.y(), continueRect.width(), continueRect.height()),
                         RzPanel4->width(), true);
     };
     if (inProgress) {

@@ -7,10 +7,10 @@ QRect placeWindowFrame(const QRect &frame, const QRect &available, bool resizabl
     if (!available.isValid())
         return frame;
     QRect placed = frame;
-    // Shrunk only when it overflows both ways (a scaled-up window on a small screen): a
-    // window that is only too wide or only too tall keeps its designed size, at the edge.
-    if (resizable && frame.width() > available.width() && frame.height() > available.height())
-        placed.setSize(available.size());
+    // A sizable window never reaches past the area, in either direction: what lies beyond
+    // the screen's edge (the bottom bar of commands, say) could not be reached.
+    if (resizable)
+        placed.setSize(frame.size().boundedTo(available.size()));
     placed.moveCenter(available.center());
     // Too large to fit: the top-left corner stays on the screen.
     placed.moveLeft(std::max(placed.left(), available.left()));

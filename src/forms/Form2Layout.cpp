@@ -1,6 +1,7 @@
 #include "Form2Layout.h"
 
 #include <widgets/AnchorPanel.h>
+#include <widgets/AnswerScrollArea.h>
 #include <widgets/AutoSizePanel.h>
 #include <widgets/BitButton.h>
 #include <widgets/CodeViewer.h>
@@ -8,6 +9,7 @@
 #include <widgets/LinkLabel.h>
 #include <widgets/NumberBox.h>
 #include <widgets/PageControl.h>
+#include <widgets/QuestionAreaLayout.h>
 #include <widgets/ReviewGrid.h>
 #include <widgets/SizePanel.h>
 #include <widgets/VerticalLabel.h>
@@ -60,6 +62,7 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &caption, con
     l->setObjectName(QLatin1String(name));
     l->setTextFormat(Qt::PlainText);
     l->setFont(font);
+    Form2Style::setTextColour(l, Form2Style::kWindowText);   // every label stands on a page
     return l;
 }
 
@@ -81,7 +84,7 @@ void Form2Layout::setupUi(QDialog *Form2)
     Form2->setWindowTitle(QStringLiteral("Form2"));
     Form2->setFont(Form2Style::windowFont());
     Form2->setSizeGripEnabled(false);
-    Form2->resize(914, 590);
+    Form2->resize(kDesignedWidth, kDesignedHeight);
 
     const QColor pageColor = Form2Style::kPageColour;
     const QFont windowFont = Form2->font();
@@ -108,9 +111,10 @@ void Form2Layout::setupUi(QDialog *Form2)
 
     RzPanel5 = makeBar(tshQuestion, "RzPanel5");
     RzPanel5->setFrameShape(QFrame::NoFrame);
-    auto *areaLayout = new QVBoxLayout(RzPanel5);
-    areaLayout->setContentsMargins(0, 0, 0, 0);
-    areaLayout->setSpacing(0);
+    // The code viewer takes what the heading and the answers leave; many options scroll
+    // in at most half of the area, and a small window takes height from the code first.
+    auto *areaLayout = new QuestionAreaLayout(RzPanel5);
+    areaLayout->setAnswerShare(0.5);
     questionLayout->addWidget(RzPanel5, 1);
 
     lblQuestion = makeLabel(RzPanel5, "lblQuestion", QStringLiteral("Question"), Form2Style::headingFont());
@@ -125,14 +129,17 @@ void Form2Layout::setupUi(QDialog *Form2)
     memoQuestion = new CodeViewer(RzPanel5);
     memoQuestion->setObjectName(QStringLiteral("memoQuestion"));
     memoQuestion->setAccessibleName(QStringLiteral("Code"));
-    areaLayout->addWidget(memoQuestion, 1);
+    areaLayout->addWidget(memoQuestion);
 
-    pnlAnswers = new AutoSizePanel(RzPanel5);
+    answersScrollArea = new AnswerScrollArea(RzPanel5);
+    answersScrollArea->setObjectName(QStringLiteral("answersScrollArea"));
+    pnlAnswers = new AutoSizePanel;
     pnlAnswers->setObjectName(QStringLiteral("pnlAnswers"));
     pnlAnswers->setFrameShape(QFrame::NoFrame);
     pnlAnswers->setAccessibleName(QStringLiteral("Answers"));
+    answersScrollArea->setPanel(pnlAnswers);
     fillBackground(pnlAnswers, pageColor);
-    areaLayout->addWidget(pnlAnswers);
+    areaLayout->addWidget(answersScrollArea);
 
     lblStatus = makeLabel(pnlAnswers, "lblStatus", Form2Style::kVerdictWrong, Form2Style::headingFont());
     Form2Style::setTextColour(lblStatus, Form2Style::kRed);
@@ -158,6 +165,7 @@ void Form2Layout::setupUi(QDialog *Form2)
     RzLabel6->setFont(pixelFont(QStringLiteral("Verdana"), 11, true));
     RzLabel6->setFixedWidth(13);
     fillBackground(RzLabel6, winColor(0xC0C0C0));
+    Form2Style::setTextColour(RzLabel6, Form2Style::kWindowText);
     explanationLayout->addWidget(RzLabel6);
     RzRichEdit1 = new QTextEdit(RzSizePanel1->contentArea());
     RzRichEdit1->setObjectName(QStringLiteral("RzRichEdit1"));
@@ -211,6 +219,7 @@ void Form2Layout::setupUi(QDialog *Form2)
     RzURLLabel2 = new LinkLabel(QStringLiteral("Send your explanation"), RzPanel1);
     RzURLLabel2->setObjectName(QStringLiteral("RzURLLabel2"));
     RzURLLabel2->setFont(linkFont);
+    RzURLLabel2->setBackgroundRole(QPalette::Button);   // the bar's colour is behind it
     RzPanel1->place(RzURLLabel2, widenToText(linkFont, RzURLLabel2->text(), explanationPlace), kBarWidth, true);
 
     RzBitBtn3 = makeButton(RzPanel1, "RzBitBtn3", QStringLiteral("Review"), Glyphs::reviewWindow());
@@ -219,6 +228,7 @@ void Form2Layout::setupUi(QDialog *Form2)
     RzURLLabel1 = new LinkLabel(feedbackCaption, RzPanel1);
     RzURLLabel1->setObjectName(QStringLiteral("RzURLLabel1"));
     RzURLLabel1->setFont(linkFont);
+    RzURLLabel1->setBackgroundRole(QPalette::Button);
     RzPanel1->place(RzURLLabel1, feedbackPlace, kBarWidth, true);
 
     RzBitBtn1 = makeButton(RzPanel1, "RzBitBtn1", QStringLiteral("End testing"), Glyphs::finishFlag());
@@ -227,6 +237,9 @@ void Form2Layout::setupUi(QDialog *Form2)
 
     btnClose = makeButton(RzPanel1, "btnClose", QStringLiteral("Close"), Glyphs::doorExit());
     RzPanel1->place(btnClose, QRect(792, 4, 113, 25), kBarWidth, true);
+    // Narrower than the places need, the commands take further rows rather than cover one
+    // another.
+    RzPanel1->setWrapping(50);
 
     // ---- The review page ---------------------------------------------------------------
     tshReview = new QWidget;
@@ -291,6 +304,7 @@ void Form2Layout::setupUi(QDialog *Form2)
     RzPanel4->place(RzBitBtn2, QRect(625, 4, 137, 25), kBarWidth, true);
     RzBitBtn5 = makeButton(RzPanel4, "RzBitBtn5", QStringLiteral("Close"), Glyphs::doorExit());
     RzPanel4->place(RzBitBtn5, QRect(769, 4, 137, 25), kBarWidth, true);
+    RzPanel4->setWrapping(32);
 
     RzPageControl1->setCurrentIndex(0);
 

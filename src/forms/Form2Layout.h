@@ -6,6 +6,7 @@ class QLabel;
 class QTextEdit;
 class QWidget;
 class AnchorPanel;
+class AnswerScrollArea;
 class AutoSizePanel;
 class BitButton;
 class CodeViewer;
@@ -28,6 +29,7 @@ public:
     QFrame *RzPanel5 = nullptr;
     QLabel *lblQuestion = nullptr;
     CodeViewer *memoQuestion = nullptr;
+    AnswerScrollArea *answersScrollArea = nullptr;   // scrolls pnlAnswers where it is too high
     AutoSizePanel *pnlAnswers = nullptr;
     QLabel *lblStatus = nullptr;
     QFrame *RzSeparator1 = nullptr;
@@ -65,6 +67,11 @@ public:
     QLabel *RzLabel12 = nullptr;
     BitButton *RzBitBtn2 = nullptr;
     BitButton *RzBitBtn5 = nullptr;
+
+    // The window's client size as designed; every attempt opens at it (or at the screen's
+    // available area where that is smaller).
+    static constexpr int kDesignedWidth = 914;
+    static constexpr int kDesignedHeight = 590;
 
     void setupUi(QDialog *Form2);
 

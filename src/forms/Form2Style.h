@@ -18,6 +18,11 @@ inline const QColor kGreen = winColor(0x008000);          // the right verdict, 
 inline const QColor kButtonFace = winColor(0xF0F4F4);
 inline const QColor kButtonHighlight = winColor(0xF48D6A);
 inline const QColor kHotTrack = winColor(0x3CC7FF);
+// Text on the window's fixed light backgrounds (pages, answer panel, buttons, the jump box)
+// is the design's window text, whatever the desktop's palette: a dark theme's light text
+// would vanish on them. Controls on the system's colours (the button bar, the explanation
+// box, the review grid) follow the palette, text and background together.
+inline const QColor kWindowText = QColor(0, 0, 0);
 
 inline const QString kVerdictRight = QStringLiteral("   Your answered right");
 inline const QString kVerdictWrong = QStringLiteral("   Your answered wrong");
@@ -35,6 +40,18 @@ inline void setTextColour(QWidget *widget, const QColor &colour)
 {
     QPalette p = widget->palette();
     p.setColor(QPalette::WindowText, colour);
+    widget->setPalette(p);
+}
+
+// A control drawn on a fixed light background: its caption, its text and its indicator
+// (a radio button's or check box's) keep the design's colours.
+inline void setFixedTextColours(QWidget *widget)
+{
+    QPalette p = widget->palette();
+    p.setColor(QPalette::WindowText, kWindowText);
+    p.setColor(QPalette::ButtonText, kWindowText);
+    p.setColor(QPalette::Text, kWindowText);
+    p.setColor(QPalette::Base, Qt::white);
     widget->setPalette(p);
 }
 

@@ -1,5 +1,7 @@
 #include "BitButton.h"
 
+#include <core/ColourContrast.h>
+
 #include "Glyphs.h"
 #include "WinColor.h"
 
@@ -49,14 +51,19 @@ void BitButton::setColors(const QColor &face, const QColor &highlight, const QCo
     m_face = face;
     m_highlight = highlight;
     m_hotTrack = hotTrack;
+    // The caption is drawn on the fixed face, so its colour is fixed as well: black or white,
+    // whichever stands out from the face (a dark desktop palette's light text would not).
     const QString border = face.darker(160).name();
+    const QColor text = contrastRatio(face.rgb(), 0x000000) >= contrastRatio(face.rgb(), 0xFFFFFF) ? QColor(Qt::black)
+                                                                                               : QColor(Qt::white);
+    const QColor disabled = text == QColor(Qt::black) ? face.darker(200) : face.lighter(200);
     setStyleSheet(QStringLiteral(
         "BitButton { background: %1; border: 1px solid %4; border-radius: 2px;"
-        " padding: 2px 8px; color: palette(window-text); }"
+        " padding: 2px 8px; color: %5; }"
         "BitButton:hover { border: 2px solid %3; padding: 1px 7px; }"
         "BitButton:focus { border: 1px solid %2; }"
         "BitButton:hover:focus { border: 2px solid %3; }"
         "BitButton:pressed { background: %2; }"
-        "BitButton:disabled { color: palette(mid); border-color: palette(mid); }")
-        .arg(face.name(), highlight.name(), hotTrack.name(), border));
+        "BitButton:disabled { color: %6; border-color: %6; }")
+        .arg(face.name(), highlight.name(), hotTrack.name(), border, text.name(), disabled.name()));
 }

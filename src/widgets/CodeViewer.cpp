@@ -1,5 +1,7 @@
 #include "CodeViewer.h"
 
+#include <QScrollBar>
+
 #include <core/TextLines.h>
 
 #include "CSharpHighlighter.h"
@@ -51,6 +53,7 @@ CodeViewer::CodeViewer(QWidget *parent)
     p.setColor(QPalette::Text, Qt::black);
     p.setColor(QPalette::Highlight, winColor(0x800000));   // navy
     p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Window, winColor(0xF0F0F0));   // the gutter, behind its black numbers
     setPalette(p);
 
     m_gutter->setFont(courier13());
@@ -138,6 +141,14 @@ QList<CodeViewer::GutterLine> CodeViewer::gutterLines() const
         block = block.next();
     }
     return lines;
+}
+
+QSize CodeViewer::minimumSizeHint() const
+{
+    constexpr int kLines = 4;
+    const int bars = horizontalScrollBar()->sizeHint().height();
+    return {gutterWidth() + verticalScrollBar()->sizeHint().width() + 2 * frameWidth() + 40,
+            kLines * fontMetrics().lineSpacing() + 2 * frameWidth() + bars + 2 * int(document()->documentMargin())};
 }
 
 void CodeViewer::paintGutter(QPaintEvent *event)

@@ -34,6 +34,9 @@ public:
     // glyphs rasterised before a real viewer first shows code.
     static void warmUpFaces();
 
+    // A few lines of code with the scroll bars: the least a squeezed window leaves it.
+    QSize minimumSizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 

@@ -37,7 +37,7 @@ void GroupBarItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     painter->setFont(f);
     QColor textColour = selected ? pal.color(QPalette::HighlightedText)
                                  : hot ? pal.color(QPalette::Highlight)
-                                       : pal.color(QPalette::WindowText);
+                                       : pal.color(QPalette::Text);   // on the base colour
     if (!enabled)
         textColour = pal.color(QPalette::Disabled, QPalette::WindowText);
     painter->setPen(textColour);

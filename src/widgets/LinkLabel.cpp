@@ -1,5 +1,7 @@
 #include "LinkLabel.h"
 
+#include <core/ColourContrast.h>
+
 #include "ErrorReporter.h"
 #include "LinkAccessible.h"
 
@@ -11,6 +13,7 @@
 
 namespace {
 const QColor kVisited(0x80, 0x00, 0x80);   // purple
+constexpr double kMinimumContrast = 4.5;     // body text, as the accessibility guidelines ask
 }
 
 LinkLabel::LinkLabel(const QString &caption, QWidget *parent)
@@ -83,7 +86,12 @@ void LinkLabel::keyPressEvent(QKeyEvent *event)
 
 QColor LinkLabel::linkColour() const
 {
-    return m_visited ? kVisited : palette().color(QPalette::Active, QPalette::Highlight);
+    // The highlight colour (purple once visited), darkened or lightened as far as it takes
+    // to be read on the colour behind the link: the palette's own highlight often is not
+    // (Fusion's is 3.2:1 on its window colour).
+    const QColor wanted = m_visited ? kVisited : palette().color(QPalette::Active, QPalette::Highlight);
+    const QColor behind = palette().color(QPalette::Active, backgroundRole());
+    return QColor::fromRgb(readableOn(wanted.rgb(), behind.rgb(), kMinimumContrast));
 }
 
 void LinkLabel::applyColour()
@@ -104,6 +112,13 @@ void LinkLabel::paintEvent(QPaintEvent *)
         option.backgroundColor = palette().color(QPalette::Window);
         painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
     }
+}
+
+void LinkLabel::showEvent(QShowEvent *event)
+{
+    QAbstractButton::showEvent(event);
+    if (palette().color(QPalette::WindowText) != linkColour())
+        applyColour();
 }
 
 void LinkLabel::changeEvent(QEvent *event)

@@ -32,11 +32,11 @@ PageControl::PageControl(QWidget *parent)
         style->setParent(QCoreApplication::instance());
     }
     setStyle(style);
-    // The tabs' look is a style sheet of the tab bar alone: one on the page control would
+    // The tabs are fixed light colours, their captions fixed black. The tabs' look is a style sheet of the tab bar alone: one on the page control would
     // reach every control on the pages and give them the application's font.
     tabBar()->setFont(font());
     tabBar()->setStyleSheet(QStringLiteral(
-        "QTabBar::tab { padding: 0 10px; margin-right: 1px;"
+        "QTabBar::tab { padding: 0 10px; margin-right: 1px; color: #000000;"
         " border: 1px solid %2; border-bottom: none; background: %1; }"
         "QTabBar::tab:selected { border-top: 3px solid %3; }"
         "QTabBar::tab:!selected { margin-top: 2px; background: #e4e4e4; }"

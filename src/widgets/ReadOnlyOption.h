@@ -132,7 +132,10 @@ public:
         const int lineHeight = QFontMetrics(this->font()).height();
         const int count = int(shownCaptionLines().size());
         int height = lineTop(count - 1) + lineHeight + (5 - kCaptionTop);
-        if (boxedPart() >= 0)
+        // A box beside the first line keeps the option at its lines' height plus 5, as every
+        // option is (the box may reach into the 5 pixels below it); a box on a later part
+        // stands in a band that the option holds.
+        if (boxedPart() > 0)
             height = qMax(height, boxTop() + m_boxHeight);
         return height;
     }

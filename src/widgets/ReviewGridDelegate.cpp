@@ -19,7 +19,10 @@ void ReviewGridDelegate::initStyleOption(QStyleOptionViewItem *option, const QMo
     option->displayAlignment = m_grid->cellAlignment(index.row() + 1, index.column());
     option->state &= ~QStyle::State_HasFocus;   // the selected row is the only mark
     const QPalette &pal = m_grid->palette();
-    option->backgroundBrush = pal.brush(index.row() % 2 == 0 ? QPalette::ToolTipBase : QPalette::Base);
+    // Each band's text in the colour that goes with its background.
+    const bool tooltipBand = index.row() % 2 == 0;
+    option->backgroundBrush = pal.brush(tooltipBand ? QPalette::ToolTipBase : QPalette::Base);
+    option->palette.setColor(QPalette::Text, pal.color(tooltipBand ? QPalette::ToolTipText : QPalette::Text));
     if (index.data(ReviewGrid::CheckBoxRole).isValid()) {
         option->text.clear();
         option->features &= ~QStyleOptionViewItem::HasDisplay;

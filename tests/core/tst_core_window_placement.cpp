@@ -20,10 +20,12 @@ private slots:
         QTest::newRow("fits, fixed size: centred") << QRect(5, 5, 318, 236) << screen << false << QRect(481, 394, 318, 236);
         QTest::newRow("2x scale, sizable: shrunk to the area")
             << QRect(0, 0, 1844, 1248) << belowPanel << true << belowPanel;
-        QTest::newRow("taller only, sizable: its size kept, at the top edge")
-            << QRect(0, 0, 922, 1248) << screen << true << QRect(179, 0, 922, 1248);
-        QTest::newRow("wider only, sizable: its size kept, at the left edge")
-            << QRect(0, 0, 918, 594) << QRect(0, 0, 800, 600) << true << QRect(0, 3, 918, 594);
+        QTest::newRow("taller only, sizable: as high as the area, its width kept")
+            << QRect(0, 0, 922, 1248) << belowPanel << true << QRect(179, 30, 922, 994);
+        QTest::newRow("wider only, sizable: as wide as the area, its height kept")
+            << QRect(0, 0, 918, 594) << QRect(0, 0, 800, 600) << true << QRect(0, 3, 800, 594);
+        QTest::newRow("taller only, fixed size: its size kept, at the top edge")
+            << QRect(0, 0, 318, 1248) << screen << false << QRect(481, 0, 318, 1248);
         QTest::newRow("2x scale, fixed size: top-left corner on the screen")
             << QRect(0, 0, 1800, 1200) << belowPanel << false << QRect(0, 30, 1800, 1200);
         QTest::newRow("second screen to the right")

@@ -1,7 +1,9 @@
 // The answer sheet built from real bank rows: layout, restore, review marks, capture.
 #include "UiHarness.h"
 
+#include <widgets/AnswerScrollArea.h>
 #include <widgets/AutoSizePanel.h>
+#include <widgets/PageControl.h>
 #include <widgets/NumberBox.h>
 #include <widgets/OptionCheckBox.h>
 #include <widgets/OptionRadioButton.h>
@@ -48,6 +50,8 @@ class TestAnswerSheet : public QObject
 private slots:
     void workedExampleLayout();
     void workedExampleCaptureAndReview();
+    void workedExampleWithASmallFont();
+    void rightMarkSpansTheWidenedOption();
     void twoLineThenOneLine();
     void grading_data();
     void grading();
@@ -98,6 +102,50 @@ void TestAnswerSheet::workedExampleLayout()
     QVERIFY(f.lblStatus->isHidden());
     QCOMPARE(f.pnlAnswers->height(), 3 * h + 20 + h + 5);
     QCOMPARE(f.RzRichEdit1->toPlainText(), QStringLiteral("Because."));
+}
+
+void TestAnswerSheet::workedExampleWithASmallFont()
+{
+    // Where the line height is below the number box's 18 pixels less 5, the option with the
+    // box is still its line's height plus 5 (the box reaches into the gap below it).
+    UiHarness ui(oneTestBank({question(1, 0, kWorkedExample)}));
+    TForm2 &f = ui.question();
+    QFont small = f.font();
+    small.setPixelSize(9);
+    f.setFont(small);
+    ui.start(1);
+    const int h = QFontMetrics(f.pnlAnswers->font()).height();
+    QVERIFY2(h + 5 < 18, qPrintable(QString::number(h)));
+    const int width = f.pnlAnswers->width() - 20;
+    QCOMPARE(record(f, 0).Radio->geometry(), QRect(5, 0, width, h + 5));
+    QCOMPARE(record(f, 1).Radio->geometry(), QRect(5, h + 10, width, 2 * h + 5));
+    const TAnswer gamma = record(f, 2);
+    QCOMPARE(gamma.Radio->geometry(), QRect(5, 3 * h + 20, width, h + 5));
+    QCOMPARE(gamma.Spinner->geometry().top(), 3 * h + 20);
+}
+
+void TestAnswerSheet::rightMarkSpansTheWidenedOption()
+{
+    UiHarness ui(oneTestBank({question(1, 1, QStringLiteral("# right<%RA%>\n# wrong"))}));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.RzBitBtn1Click();
+    f.RzPageControl1->setActivePageIndex(0);
+    f.resize(f.width() + 300, f.height());
+    QTRY_COMPARE(f.pnlAnswers->width(), f.answersScrollArea->viewport()->width());
+    // Both options span the wider panel; the right one is light green to its right end.
+    for (int i = 0; i < 2; ++i)
+        QTRY_COMPARE(record(f, i).Check->width(), f.pnlAnswers->width() - 20);
+    OptionCheckBox *right = record(f, 0).Check;
+    const QImage image = right->grab().toImage();
+    QCOMPARE(image.pixelColor(image.width() - 2, image.height() / 2), winColor(0x80FF80));
+    // Narrower again: the options follow.
+    f.resize(f.width() - 400, f.height());
+    QTRY_COMPARE(record(f, 1).Check->width(), f.pnlAnswers->width() - 20);
+    f.CloseAllowed = true;
+    f.close();
 }
 
 void TestAnswerSheet::workedExampleCaptureAndReview()

@@ -33,6 +33,8 @@ private slots:
     void windowFontReachesEveryControl();
     void pageControlGeometry();
     void questionBarColourAndLinkGap();
+    void longTestNameEndsBeforeStatus_data();
+    void longTestNameEndsBeforeStatus();
 };
 
 void TestLayout::controls_data()
@@ -135,7 +137,8 @@ void TestLayout::questionPageStack()
     // Top to bottom: heading, code, answers, separator, (explanation), button bar.
     QCOMPARE(f.lblQuestion->y(), 0);
     QCOMPARE(f.memoQuestion->y(), f.lblQuestion->geometry().bottom() + 1);
-    QCOMPARE(f.pnlAnswers->y(), f.memoQuestion->geometry().bottom() + 1);
+    // (The answer panel stands in its scroll area, right below the code viewer.)
+    QCOMPARE(f.pnlAnswers->mapTo(f.RzPanel5, QPoint(0, 0)).y(), f.memoQuestion->geometry().bottom() + 1);
     QCOMPARE(f.RzPanel1->height(), 50);
     QCOMPARE(f.RzSeparator1->geometry().bottom() + 1, f.RzPanel1->y());
     QCOMPARE(f.RzPanel1->geometry().bottom() + 1, f.tshQuestion->height());
@@ -266,6 +269,44 @@ void TestLayout::questionBarColourAndLinkGap()
     QCOMPARE(f.RzURLLabel1->x() - (f.RzURLLabel2->geometry().right() + 1), 7);
     for (const LinkLabel *link : {f.RzURLLabel1, f.RzURLLabel2})
         QVERIFY(link->width() >= link->fontMetrics().horizontalAdvance(link->text()));
+    f.CloseAllowed = true;
+    f.close();
+}
+
+void TestLayout::longTestNameEndsBeforeStatus_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("elided");
+    QTest::newRow("short: whole") << QStringLiteral("C# 2.0 generics") << false;
+    QTest::newRow("60 characters of narrow letters: whole") << QString(60, QLatin1Char('i')) << false;
+    QTest::newRow("75 characters") << QStringLiteral("Generics, anonymous methods, iterators and nullable types: a long test name") << true;
+    QTest::newRow("60 wide letters") << QString(60, QLatin1Char('W')) << true;
+}
+
+void TestLayout::longTestNameEndsBeforeStatus()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, elided);
+    UiHarness ui(oneTestBank({rightWrong(1)}));
+    ui.start(1, name);
+    TForm2 &f = ui.question();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.RzPageControl1->setActivePageIndex(1);
+    QTRY_VERIFY(f.lblTestName->isVisible());
+    QVERIFY2(f.lblTestName->geometry().right() < f.RzLabel5->x(),
+             qPrintable(QStringLiteral("%1 >= %2").arg(f.lblTestName->geometry().right()).arg(f.RzLabel5->x())));
+    QVERIFY2(f.lblTestName->width() >= f.lblTestName->fontMetrics().horizontalAdvance(f.lblTestName->text()), qPrintable(QStringLiteral("%1 < %2").arg(f.lblTestName->width()).arg(f.lblTestName->fontMetrics().horizontalAdvance(f.lblTestName->text()))));
+    if (elided) {
+        QVERIFY(f.lblTestName->text().endsWith(QChar(0x2026)));
+        QVERIFY(name.startsWith(f.lblTestName->text().chopped(1)));
+        QCOMPARE(f.lblTestName->toolTip(), name);
+    } else {
+        QCOMPARE(f.lblTestName->text(), name);
+        QVERIFY(f.lblTestName->toolTip().isEmpty());
+    }
+    // A reader hears the whole name either way.
+    QVERIFY(f.lblTestName->accessibleName().contains(name));
     f.CloseAllowed = true;
     f.close();
 }

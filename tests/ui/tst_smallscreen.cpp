@@ -51,9 +51,9 @@ void TestSmallScreen::windowsOpenInsideTheScreen()
     QVERIFY2(kScreen.contains(f.frameGeometry()),
              qPrintable(QStringLiteral("%1,%2 %3x%4").arg(f.frameGeometry().x()).arg(f.frameGeometry().y())
                             .arg(f.frameGeometry().width()).arg(f.frameGeometry().height())));
-    // Its commands can be reached: "End testing" lies on the screen.
-    const QRect endTesting(f.RzBitBtn1->mapToGlobal(QPoint(0, 0)), f.RzBitBtn1->size());
-    QVERIFY(kScreen.contains(endTesting));
+    // Its commands can be reached: "End testing" lies on the screen (once the bar has
+    // taken its second row, in the next turn of the event loop).
+    QTRY_VERIFY(kScreen.contains(QRect(f.RzBitBtn1->mapToGlobal(QPoint(0, 0)), f.RzBitBtn1->size())));
     f.CloseAllowed = true;
     f.close();
 }

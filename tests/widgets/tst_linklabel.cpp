@@ -1,4 +1,5 @@
 #include <widgets/LinkLabel.h>
+#include <core/ColourContrast.h>
 
 #include <QDesktopServices>
 #include <QTextDocument>
@@ -13,6 +14,25 @@ public slots:
     void open(const QUrl &url) { urls << url; }
 };
 
+namespace {
+
+// The unvisited link's colour: the palette's highlight, where that reads at 4.5:1 on the
+// label's background, else a darker or lighter shade of it that does.
+void checkLinkColour(const LinkLabel &label)
+{
+    const QColor shown = label.palette().color(QPalette::WindowText);
+    const QColor highlight = label.palette().color(QPalette::Highlight);
+    const QColor behind = label.palette().color(label.backgroundRole());
+    QVERIFY2(contrastRatio(shown.rgb(), behind.rgb()) >= 4.5,
+             qPrintable(shown.name() + QStringLiteral(" on ") + behind.name()));
+    if (contrastRatio(highlight.rgb(), behind.rgb()) >= 4.5)
+        QCOMPARE(shown, highlight);
+    else
+        QVERIFY2(qAbs(shown.hslHue() - highlight.hslHue()) <= 12, qPrintable(shown.name() + QStringLiteral(" for ") + highlight.name()));
+}
+
+} // namespace
+
 class TestLinkLabel : public QObject
 {
     Q_OBJECT
@@ -24,6 +44,8 @@ private slots:
     void urlReachesTheShellUnchanged_data();
     void urlReachesTheShellUnchanged();
     void withoutUrlNothingHappens();
+    void readableInEveryPalette_data();
+    void readableInEveryPalette();
 
 private:
     void activate(LinkLabel &label, const QString &how);
@@ -76,7 +98,7 @@ void TestLinkLabel::urlReachesTheShellUnchanged()
     label.show();
     QVERIFY(QTest::qWaitForWindowActive(&label));
     label.setFocus();
-    QCOMPARE(label.palette().color(QPalette::WindowText), label.palette().color(QPalette::Highlight));
+    checkLinkColour(label);
     QVERIFY(label.font().underline());
     QVERIFY(label.findChildren<QTextDocument *>().isEmpty());   // plain text, and cheap to lay out
 
@@ -104,7 +126,46 @@ void TestLinkLabel::withoutUrlNothingHappens()
     QVERIFY(!label.openUrl());
     QVERIFY(m_catcher.urls.isEmpty());
     QVERIFY(!label.visited());
-    QCOMPARE(label.palette().color(QPalette::WindowText), label.palette().color(QPalette::Highlight));
+    checkLinkColour(label);
+}
+
+void TestLinkLabel::readableInEveryPalette_data()
+{
+    QTest::addColumn<QColor>("window");
+    QTest::addColumn<QColor>("highlight");
+    QTest::newRow("Fusion's light palette (3.2:1 as it is)") << QColor(0xEF, 0xEF, 0xEF) << QColor(0x30, 0x8C, 0xC6);
+    QTest::newRow("a dark palette") << QColor(0x35, 0x35, 0x35) << QColor(0x2A, 0x5A, 0x8A);
+    QTest::newRow("already readable: kept") << QColor(Qt::white) << QColor(0x00, 0x00, 0x80);
+    QTest::newRow("white behind, as in the main window") << QColor(Qt::white) << QColor(0x30, 0x8C, 0xC6);
+}
+
+void TestLinkLabel::readableInEveryPalette()
+{
+    QFETCH(QColor, window);
+    QFETCH(QColor, highlight);
+    QPalette palette;
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::Button, window);
+    palette.setColor(QPalette::Highlight, highlight);
+    LinkLabel label(QStringLiteral("Send feedback about this question"));
+    label.setPalette(palette);
+    label.resize(200, 16);
+    checkLinkColour(label);
+    // Visited: purple, as readable.
+    label.setUrl(QStringLiteral("mailto:x@kelvo.example"));
+    QVERIFY(label.openUrl());
+    const QColor visited = label.palette().color(QPalette::WindowText);
+    QVERIFY2(contrastRatio(visited.rgb(), window.rgb()) >= 4.5, qPrintable(visited.name()));
+    QVERIFY(qAbs(visited.hslHue() - 300) <= 12);
+    // On another background role (the question window's bar is the button colour).
+    palette.setColor(QPalette::Button, QColor(0x20, 0x20, 0x20));
+    palette.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
+    LinkLabel onBar(QStringLiteral("Send your explanation"));
+    onBar.setPalette(palette);
+    onBar.setBackgroundRole(QPalette::Button);
+    onBar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&onBar));
+    checkLinkColour(onBar);
 }
 
 QTEST_MAIN(TestLinkLabel)
