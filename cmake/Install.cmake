@@ -6,6 +6,8 @@
 #   bin/kelvo -> ../lib/kelvo/kelvo     relative link; the program resolves links before it
 #                                       looks for the bank
 #   bin/kelvo-bank                      the bank authoring tool
+#   lib/kelvo/kelvo-bank-preview        run by `kelvo-bank preview`
+#   share/kelvo                         the JSON Schema of the bank's YAML source
 #   share/applications, share/metainfo, share/icons/hicolor/..., share/doc/kelvo
 
 include(GNUInstallDirs)
@@ -38,6 +40,11 @@ file(CREATE_LINK ../${KELVO_INSTALL_PKGLIBDIR}/kelvo ${KELVO_PACKAGING_BINARY_DI
 install(FILES ${KELVO_PACKAGING_BINARY_DIR}/bin/kelvo DESTINATION ${KELVO_INSTALL_BINDIR})
 
 install(TARGETS kelvo-bank RUNTIME DESTINATION ${KELVO_INSTALL_BINDIR})
+# Run by `kelvo-bank preview` from ../lib/kelvo; not a command of its own.
+install(TARGETS kelvo-bank-preview RUNTIME DESTINATION ${KELVO_INSTALL_PKGLIBDIR})
+# The JSON Schema of the YAML source, for editors; `kelvo-bank new` names it in its first line.
+install(FILES ${PROJECT_SOURCE_DIR}/tools/kelvo-bank/authoring/kelvo-source.schema.json
+        DESTINATION ${KELVO_INSTALL_DATADIR}/kelvo)
 
 install(FILES ${KELVO_PACKAGING_DIR}/${KELVO_APP_ID}.desktop
         DESTINATION ${KELVO_INSTALL_DATADIR}/applications)

@@ -41,6 +41,8 @@ expect_file() {
 expect_file lib/kelvo/kelvo
 expect_file lib/kelvo/db.abs
 expect_file bin/kelvo-bank
+expect_file lib/kelvo/kelvo-bank-preview
+expect_file share/kelvo/kelvo-source.schema.json
 expect_file share/applications/$app_id.desktop
 expect_file share/metainfo/$app_id.metainfo.xml
 expect_file share/icons/hicolor/scalable/apps/$app_id.svg
@@ -51,7 +53,7 @@ expect_file share/doc/kelvo/copyright
 expect_file share/man/man1/kelvo.1.gz
 expect_file share/man/man1/kelvo-bank.1.gz
 
-for exe in lib/kelvo/kelvo bin/kelvo-bank; do
+for exe in lib/kelvo/kelvo bin/kelvo-bank lib/kelvo/kelvo-bank-preview; do
   [ -x "$prefix/$exe" ] || fail "$exe is not executable"
 done
 if [ -L "$prefix/bin/kelvo" ] && [ "$(readlink "$prefix/bin/kelvo")" = ../lib/kelvo/kelvo ]; then
@@ -89,6 +91,23 @@ if "$prefix/bin/kelvo-bank" check "$bank" >"$work/check.log" 2>&1; then
 else
   cat "$work/check.log"
   fail "installed kelvo-bank check reports problems in the installed bank"
+fi
+
+# The installed tool's starter names the installed schema, and its preview command finds
+# the preview program in lib/kelvo (the help comes from that program).
+if (cd "$work" && "$prefix/bin/kelvo-bank" new starter.yaml) >"$work/new.log" 2>&1 \
+   && [ "$(head -n 1 "$work/starter.yaml")" = "# yaml-language-server: \$schema=$prefix/share/kelvo/kelvo-source.schema.json" ] \
+   && "$prefix/bin/kelvo-bank" check --strict "$work/starter.yaml" >>"$work/new.log" 2>&1; then
+  pass "installed kelvo-bank new writes a starter that names the installed schema and passes check"
+else
+  cat "$work/new.log"
+  fail "installed kelvo-bank new: $(head -n 1 "$work/starter.yaml" 2>&1)"
+fi
+if env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/kelvo-bank" preview --help 2>&1 \
+   | grep -q '^Usage: kelvo-bank \[options\] preview'; then
+  pass "installed kelvo-bank preview finds lib/kelvo/kelvo-bank-preview"
+else
+  fail "installed kelvo-bank preview --help: $("$prefix/bin/kelvo-bank" preview --help 2>&1 | head -n 3)"
 fi
 
 # ---- the installed program ----

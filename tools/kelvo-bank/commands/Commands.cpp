@@ -1,5 +1,8 @@
 #include "Commands.h"
 
+#include "NewCommand.h"
+#include "PreviewCommand.h"
+#include "SourceSchema.h"
 #include "VerifyCommand.h"
 
 #include <verify/SourceCheck.h>
@@ -215,6 +218,31 @@ const CommandSpec kUninstall{
     "files install did not put there (without --force), or a data folder that\n"
     "cannot be written (nothing removed).",
     CommandOption::System | CommandOption::Force, nullptr, nullptr, nullptr, "no name given"};
+
+const CommandSpec kNew{
+    "new", "FILE.yaml", "FILE.yaml", "The source to write; it must not exist yet.",
+    "Writes a commented starter source to begin a bank with: two tests, a\n"
+    "single-choice, a multiple-choice and a number-box question, each with a\n"
+    "verify block that holds, and a comment on each key. Its first line points\n"
+    "editors that read yaml-language-server's modeline at the schema installed\n"
+    "with the tool (see 'kelvo-bank schema'). An existing file is never replaced.\n"
+    "\n"
+    "Exit status: 0 written; 2 bad usage, a file that exists already or one that\n"
+    "cannot be written.",
+    {}, nullptr, nullptr, nullptr, "no file given"};
+
+const CommandSpec kSchema{
+    "schema", "[-o FILE]", "", "",
+    "Prints the JSON Schema of the YAML source (to stdout without -o), the file\n"
+    "that the package installs in share/kelvo. Editors with YAML support use it to\n"
+    "complete keys and flag unknown ones.\n"
+    "\n"
+    "Exit status: 0 written; 2 bad usage or an output that cannot be written.",
+    CommandOption::NoInput | CommandOption::Output, "FILE", "The file to write (stdout without it).", nullptr};
+
+// Shown in the tool's help only: the preview program reads its own options.
+const CommandSpec kPreview{
+    "preview", "SOURCE.yaml|BANK [--test ID | --question ID] [--review]", "", "", "", {}, nullptr, nullptr, nullptr};
 
 // Parses a command's arguments; prints the help or the usage error itself.
 struct ParsedCommand
@@ -563,17 +591,23 @@ int runVerifyCommand(const QStringList &arguments);
 int runInstallCommand(const QStringList &arguments);
 int runListCommand(const QStringList &arguments);
 int runUninstallCommand(const QStringList &arguments);
+int runNewCommand(const QStringList &arguments);
+int runSchemaCommand(const QStringList &arguments);
+int runPreviewCommand(const QStringList &arguments);
 
 const CommandEntry kCommands[] = {
+    {kNew, "write a commented starter source", runNewCommand},
     {kBuild, "build a bank from a YAML source", runBuildCommand},
     {kCheck, "report what the program cannot show or grade", runCheckCommand},
     {kDump, "write a bank back out as a YAML source", runDumpCommand},
     {kImport, "turn GIFT, Moodle XML or Aiken questions into a source", runImportCommand},
     {kExport, "write the questions as GIFT or Moodle XML", runExportCommand},
     {kVerify, "prove the questions' code with the C# 2.0 compiler", runVerifyCommand},
+    {kPreview, "show questions in Kelvo's own question window", runPreviewCommand},
     {kInstall, "put a bank in the applications menu as \"Kelvo: NAME\"", runInstallCommand},
     {kList, "list the installed banks", runListCommand},
     {kUninstall, "remove an installed bank and its menu entry", runUninstallCommand},
+    {kSchema, "print the JSON Schema of the YAML source", runSchemaCommand},
 };
 
 // "build, check, ... or uninstall"
@@ -963,6 +997,27 @@ int runUninstallCommand(const QStringList &arguments)
     }
     const InstallPlace place = cmd.system ? InstallPlace::forSystem() : InstallPlace::forUser();
     return BankInstaller(place).uninstall(name, cmd.force);
+}
+
+int runNewCommand(const QStringList &arguments)
+{
+    const ParsedCommand cmd = parseCommand(kNew, arguments);
+    if (cmd.exitNow >= 0)
+        return cmd.exitNow;
+    return writeStarterSource(cmd.positional.first(), QCoreApplication::applicationFilePath(), cmd.verbose);
+}
+
+int runSchemaCommand(const QStringList &arguments)
+{
+    const ParsedCommand cmd = parseCommand(kSchema, arguments);
+    if (cmd.exitNow >= 0)
+        return cmd.exitNow;
+    return writeOutput(cmd.output, SourceSchema::json()) ? ExitStatus::Ok : ExitStatus::Usage;
+}
+
+int runPreviewCommand(const QStringList &arguments)
+{
+    return runPreviewProgram(QCoreApplication::applicationFilePath(), arguments);
 }
 
 } // namespace
