@@ -31,7 +31,8 @@ public:
     // as shown (a line too long for the control wraps), the number boxes beside the first
     // line, and shows them.
     void layOut(int top);
-    // Puts the controls into the keyboard order between `before` and `after`.
+    // Puts the controls into the keyboard order between `before` and `after`. Of a
+    // single-choice sheet with a checked option, the Tab key stops at that option only.
     void chainTabOrder(QWidget *before, QWidget *after) const;
 
     const QList<TAnswer> &records() const { return m_records; }

@@ -1,6 +1,8 @@
 #include "AnchorPanel.h"
 
 #include <QResizeEvent>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 AnchorPanel::AnchorPanel(QWidget *parent)
     : QFrame(parent)
@@ -49,4 +51,17 @@ void AnchorPanel::resizeEvent(QResizeEvent *event)
         QWidget *child = it.key();
         child->move(width() - it.value() - child->width(), child->y());
     }
+}
+
+void AnchorPanel::paintEvent(QPaintEvent *event)
+{
+    QFrame::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QStylePainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.rect = contentsRect().adjusted(1, 1, -1, -1);
+    option.backgroundColor = palette().color(backgroundRole());
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
 }

@@ -5,7 +5,8 @@
 #include <QPointer>
 
 // A panel whose children are placed at fixed pixel positions; children anchored to the
-// right keep their distance from the right edge whenever the panel is resized.
+// right keep their distance from the right edge whenever the panel is resized. Made
+// focusable (a panel read as one by a screen reader), it draws a focus frame inside its own.
 class AnchorPanel : public QFrame
 {
     Q_OBJECT
@@ -20,6 +21,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     QHash<QWidget *, int> m_rightDistance;
