@@ -28,6 +28,7 @@ TForm1::TForm1(const QString &executableFilePath, QWidget *parent)
     auto *exitKey = new QShortcut(QKeySequence(QStringLiteral("Alt+X")), this);
     connect(exitKey, &QShortcut::activated, RzBitBtn1, &QPushButton::click);
     RzBitBtn1->setToolTip(QStringLiteral("Exit (%1)").arg(exitKey->key().toString(QKeySequence::NativeText)));
+    RzBitBtn1->setShortcutLetter(QLatin1Char('X'));
     ErrorReporter::guard([this] { FormCreate(); });
     orderKeyboard();
 }

@@ -10,6 +10,8 @@
 
 #include <QFontMetrics>
 
+#include <algorithm>
+
 AnswerSheet::AnswerSheet(QWidget *panel, int questionType, bool reviewMode, const QString &answerState)
     : m_panel(panel),
       m_questionType(questionType),
@@ -76,6 +78,12 @@ void AnswerSheet::createNumberBox(Option &option, const AnswerOption &parsed, co
             box->setColor(box->value() == expected ? Form2Style::kRightColour : Form2Style::kRed);
     } else {
         box->setValue(0);
+    }
+    // Said as well as shown by the colour: whether the learner's number is the right one.
+    if (m_reviewMode && parsed.right) {
+        box->setAccessibleDescription(restored && box->value() == expected
+                                          ? QStringLiteral("right number")
+                                          : QStringLiteral("wrong number, the right answer is %1").arg(expected));
     }
     // In review the learner's number stays as it was given.
     box->setReadOnly(m_reviewMode);
@@ -166,6 +174,17 @@ void AnswerSheet::layOutOptions(QWidget *panel, const QList<TAnswer> &records, i
 
 void AnswerSheet::chainTabOrder(QWidget *before, QWidget *after) const
 {
+    // Qt's rule for a group of radio buttons from the start: once one is checked, the Tab
+    // key reaches that one, and the arrows move between them. (Qt applies it only after one
+    // of them had the focus.)
+    const bool anyChecked = std::any_of(m_options.cbegin(), m_options.cend(), [](const Option &o) {
+        return o.record.Radio && o.record.Radio->isChecked();
+    });
+    if (anyChecked && !m_reviewMode) {
+        for (const Option &option : m_options)
+            if (option.record.Radio && !option.record.Radio->isChecked())
+                option.control->setFocusPolicy(Qt::FocusPolicy(option.control->focusPolicy() & ~Qt::TabFocus));
+    }
     QWidget *previous = before;
     for (const Option &option : m_options) {
         QWidget::setTabOrder(previous, option.control);

@@ -33,7 +33,8 @@ public:
     void layOut(int top);
     // The same for the options of a sheet already built, as when the panel's width changed.
     static void layOutOptions(QWidget *panel, const QList<TAnswer> &records, int top);
-    // Puts the controls into the keyboard order between `before` and `after`.
+    // Puts the controls into the keyboard order between `before` and `after`. Of a
+    // single-choice sheet with a checked option, the Tab key stops at that option only.
     void chainTabOrder(QWidget *before, QWidget *after) const;
 
     const QList<TAnswer> &records() const { return m_records; }

@@ -24,6 +24,8 @@ TForm2 *Form2 = nullptr;
 namespace {
 // The Alt+letter of a command, kept on its button for the tooltip.
 const char *const kShortcutProperty = "kelvoShortcut";
+// A command's own tooltip ("Click for end testing and view result"), kept for its keys.
+const char *const kOwnTooltipProperty = "kelvoOwnTooltip";
 }
 
 TForm2::TForm2(QuestionBank &bank, QWidget *parent)
@@ -74,7 +76,8 @@ void TForm2::connectHandlers()
     };
 
     // Keyboard: Alt+letter for every command, acting only on a button that is shown and enabled.
-    // The captions stay exactly as they are, so the letters are named in the tooltips.
+    // The captions stay exactly as they are: the letter is underlined while Alt is held and
+    // named in the tooltip.
     const auto shortcut = [this](const char *keys, const QList<QAbstractButton *> &buttons) {
         auto *s = new QShortcut(QKeySequence(QLatin1String(keys)), this);
         connect(s, &QShortcut::activated, this, [buttons] {
@@ -85,9 +88,12 @@ void TForm2::connectHandlers()
                 }
         });
         for (QAbstractButton *b : buttons) {
-            b->setProperty(kShortcutProperty, QKeySequence(QLatin1String(keys)).toString(QKeySequence::NativeText));
-            if (b->toolTip().isEmpty())
-                setCommandCaption(b, b->text());
+            if (!b->property(kShortcutProperty).isValid()) {
+                if (!b->toolTip().isEmpty())
+                    b->setProperty(kOwnTooltipProperty, b->toolTip());
+                b->setProperty(kShortcutProperty, QKeySequence(QLatin1String(keys)).toString(QKeySequence::NativeText));
+            }
+            setCommandCaption(b, b->text());
         }
     };
     shortcut("Alt+P", {btnPrev});
@@ -97,16 +103,32 @@ void TForm2::connectHandlers()
     shortcut("Alt+R", {RzBitBtn3});
     shortcut("Alt+E", {RzBitBtn1});
     shortcut("Alt+C", {btnClose, RzBitBtn5});
+    // "Continue Test" has no Q to underline: its key is Alt+T, and Alt+Q, the key of "View
+    // Questions" in the same place, works on it too.
     shortcut("Alt+Q", {RzBitBtn2});
+    shortcut("Alt+T", {RzBitBtn2});
+
+    // The jump box refuses a number that is no question's, and says which are.
+    RzSpinner1->setRefusesOutOfRange(true);
+    connect(RzSpinner1, &NumberBox::outOfRange, this, [this](const QString &typed) { tellJumpLimits(typed); });
 }
 
 void TForm2::setCommandCaption(QAbstractButton *button, const QString &caption)
 {
     // The tooltip (and with it the accessible description) names the command as its
-    // caption does, with its Alt+letter.
+    // caption does, or as its own tooltip does, with its Alt+letter.
+    QString keys = button->property(kShortcutProperty).toString();
+    if (button == RzBitBtn2) {
+        // One button, two commands: each caption has its own letter.
+        keys = QKeySequence(caption == QLatin1String("Continue Test") ? QStringLiteral("Alt+T") : QStringLiteral("Alt+Q"))
+                   .toString(QKeySequence::NativeText);
+    }
     button->setText(caption);
-    const QString keys = button->property(kShortcutProperty).toString();
-    button->setToolTip(keys.isEmpty() ? caption : QStringLiteral("%1 (%2)").arg(caption, keys));
+    const QString own = button->property(kOwnTooltipProperty).toString();
+    const QString shown = own.isEmpty() ? caption : own;
+    button->setToolTip(keys.isEmpty() ? shown : QStringLiteral("%1 (%2)").arg(shown, keys));
+    if (auto *bit = qobject_cast<BitButton *>(button))
+        bit->setShortcutLetter(keys.isEmpty() ? QChar() : keys.back());
 }
 
 void TForm2::done(int result)

@@ -95,6 +95,12 @@ private:
     void ensureLaidOut();
     void showTitleAsIs();
     void focusShownQuestion();
+    // What a screen reader hears first of the shown question: which of how many it is, its
+    // text and, in review mode, the verdict.
+    void describeShownQuestion();
+    void describeSummary();
+    void selectShownQuestionRow();
+    void tellJumpLimits(const QString &typed);
     void focusAfterDisabledCommand(QWidget *hadFocus);
     void setCommandCaption(QAbstractButton *button, const QString &caption);
 

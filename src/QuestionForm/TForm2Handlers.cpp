@@ -29,6 +29,8 @@
 #include <QLabel>
 #include <QScopeGuard>
 #include <QTabBar>
+#include <QToolTip>
+#include <QAccessible>
 
 #include <algorithm>
 #include <utility>
@@ -87,6 +89,7 @@ void TForm2::RzBitBtn1Click()
     btnClose->show();
     showCurrentQuestion();
     UpdateNavigation();
+    selectShownQuestionRow();   // the grid's row follows the question now shown, the first
 }
 
 void TForm2::RzBitBtn5Click()
@@ -142,7 +145,7 @@ void TForm2::BuildAnswerSheet(int questionType, const QString &answersText, cons
         AnswerSheet sheet(pnlAnswers, questionType, !m_attempt.testInProgress(), state);
         sheet.createOptions(parsed.options);
         sheet.layOut(top);
-        sheet.chainTabOrder(memoQuestion, RzRichEdit1);
+        sheet.chainTabOrder(lblQuestion, RzRichEdit1);
         strhComp.assign(sheet.records().cbegin(), sheet.records().cend());
     }
 
@@ -259,27 +262,39 @@ void TForm2::showMissingQuestion(int questionId)
 void TForm2::showCurrentQuestion()
 {
     ShowQuestion(m_attempt.currentQuestionId());
+    describeShownQuestion();
     focusShownQuestion();
+}
+
+void TForm2::describeShownQuestion()
+{
+    QString name = QStringLiteral("Question %1 of %2").arg(m_attempt.currentQuestion()).arg(m_attempt.questionCount());
+    if (!lblQuestion->text().isEmpty())
+        name += QStringLiteral(": ") + lblQuestion->text();
+    if (!m_attempt.testInProgress() && !lblStatus->isHidden())
+        name += QStringLiteral(". ") + lblStatus->text().trimmed();
+    lblQuestion->setAccessibleName(name);
 }
 
 void TForm2::focusShownQuestion()
 {
-    // A question just shown is answered from its first option; left to itself Qt would give
-    // the focus to the first command of the window, "End testing", where the next Enter or
-    // Space ends the attempt. On the review page the focus stays where that page put it.
+    // After every question shown the focus is on the question itself: a screen reader reads
+    // it first, and Space or Enter pressed once more (on the command that moved here) lands
+    // where they do nothing, instead of ticking an option or pressing "End testing", which
+    // Qt would otherwise pick. One Tab goes on to the options. On the review page the focus
+    // stays where that page put it.
     if (RzPageControl1->currentIndex() != 0)
         return;
-    QWidget *target = memoQuestion;
-    if (!strhComp.empty()) {
-        const TAnswer &first = strhComp.front();
-        if (first.Radio)
-            target = first.Radio;
-        else if (first.Check)
-            target = first.Check;
-    }
     // Drawn at once, not only after the first Tab.
     setAttribute(Qt::WA_KeyboardFocusChange);
-    target->setFocus(Qt::OtherFocusReason);
+    if (lblQuestion->hasFocus()) {
+        // Already there: the reader hears the new question as it would on arriving.
+        QAccessibleEvent event(lblQuestion, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+        lblQuestion->update();
+        return;
+    }
+    lblQuestion->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm2::focusAfterDisabledCommand(QWidget *hadFocus)
@@ -338,6 +353,11 @@ void TForm2::btnNextClick()
 
 void TForm2::RzBitBtn4Click()
 {
+    // A number typed in the jump box that is no question's goes nowhere: the box shows the
+    // limit and says why.
+    if (RzSpinner1->refuseOutOfRange())
+        return;
+    RzSpinner1->setAccessibleDescription(QString());
     if (m_attempt.testInProgress())
         SaveAnswerState();
     m_attempt.jump(RzSpinner1->value());
@@ -382,6 +402,7 @@ void TForm2::FillReviewGrid()
     // Every position gets its own row, found or not, so that row i always holds position i.
     AdvStringGrid1->setGridRowCount(1);
     AdvStringGrid1->setGridRowCount(n + 1);
+    AdvStringGrid1->resetSorting();   // no arrow from an earlier attempt's sort over rows in position order
     for (int i = 1; i <= n; ++i) {
         const int questionId = m_attempt.questionIdAt(i);
         // Any id the bank holds is listed, a negative one too (only the display skips those).
@@ -423,6 +444,11 @@ bool TForm2::RzPageControl1Changing(int NewIndex)
 {
     if (NewIndex != 1)
         return true;   // leaving the review page, or entering the question page, changes nothing here
+
+    // However the question page is left (its tab, Ctrl+Tab, the Review command), the
+    // shown question's choices are stored first: the page counts them, and no route loses them.
+    if (m_attempt.testInProgress() && RzPageControl1->currentIndex() == 0)
+        SaveAnswerState();
 
     const bool inProgress = m_attempt.testInProgress();
     RzBitBtn5->setVisible(!inProgress);
@@ -477,7 +503,44 @@ bool TForm2::RzPageControl1Changing(int NewIndex)
         setSummaryLabel(lblResult, score.passed ? Form2Style::kPassed : Form2Style::kFailed);
         lblResult->show();
     }
+    describeSummary();
+    selectShownQuestionRow();
     return true;   // the page change is never refused
+}
+
+void TForm2::describeSummary()
+{
+    // The summary read as one, by the panel (a stop of the Tab key) and by the grid that
+    // has the focus when the page opens.
+    QStringList parts;
+    for (QLabel *value : {lblTestName, lblTotalQuestions, lblAnsweredQuestions, lblRightAnsweredQuestions, lblStatusPercent})
+        parts << value->accessibleName();
+    if (!lblResult->isHidden())
+        parts << lblResult->text();
+    const QString summary = parts.join(QStringLiteral(". ")) + QLatin1Char('.');
+    RzPanel3->setAccessibleName(summary);
+    AdvStringGrid1->setAccessibleDescription(summary);
+}
+
+void TForm2::selectShownQuestionRow()
+{
+    // The grid opens on the row of the question being shown, wherever a sort has put it.
+    const int row = AdvStringGrid1->rowOfNumber(0, m_attempt.currentQuestion());
+    if (row < 1)
+        return;
+    AdvStringGrid1->setCurrentCell(row - 1, 0);
+    AdvStringGrid1->scrollToItem(AdvStringGrid1->item(row - 1, 0));
+}
+
+void TForm2::tellJumpLimits(const QString &typed)
+{
+    const int n = m_attempt.questionCount();
+    const QString message = typed.isEmpty()
+                                ? QStringLiteral("Type a question number from 1 to %1.").arg(n)
+                                : QStringLiteral("There is no question %1: the questions are numbered 1 to %2.").arg(typed).arg(n);
+    // Shown beside the box, and said by a screen reader, which reads the description.
+    RzSpinner1->setAccessibleDescription(message);
+    QToolTip::showText(RzSpinner1->mapToGlobal(QPoint(0, RzSpinner1->height())), message, RzSpinner1);
 }
 
 void TForm2::AdvStringGrid1DblClickCell(int ARow, int ACol)
@@ -489,6 +552,9 @@ void TForm2::AdvStringGrid1DblClickCell(int ARow, int ACol)
     const int position = AdvStringGrid1->cellNumber(ARow, 0).value_or(0);
     if (!m_attempt.isPosition(position))
         return;
+    // The shown question's choices are stored before another one replaces them.
+    if (m_attempt.testInProgress())
+        SaveAnswerState();
     m_attempt.jump(position);
     showCurrentQuestion();
     UpdateNavigation();

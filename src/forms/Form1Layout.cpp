@@ -7,6 +7,7 @@
 #include <widgets/GroupBarGroup.h>
 #include <widgets/LinkLabel.h>
 #include "PixelFont.h"
+#include <widgets/RoleAccessible.h>
 #include <widgets/WinColor.h>
 
 #include <QVBoxLayout>
@@ -22,6 +23,8 @@ void Form1Layout::setupUi(QWidget *Form1)
     Form1->setFixedSize(318, 236);
     Form1->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
     Form1->setWindowIcon(Glyphs::appIcon());
+    // A top-level QWidget reads as a "filler" to a screen reader: it is the program's window.
+    RoleAccessible::assign(Form1, QAccessible::Window);
 
     auto *layout = new QVBoxLayout(Form1);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -10,6 +10,8 @@
 #include <widgets/NumberBox.h>
 #include <widgets/PageControl.h>
 #include <widgets/QuestionAreaLayout.h>
+#include <widgets/QuestionHeading.h>
+#include <widgets/RoleAccessible.h>
 #include <widgets/ReviewGrid.h>
 #include <widgets/SizePanel.h>
 #include <widgets/VerticalLabel.h>
@@ -117,13 +119,18 @@ void Form2Layout::setupUi(QDialog *Form2)
     areaLayout->setAnswerShare(0.5);
     questionLayout->addWidget(RzPanel5, 1);
 
-    lblQuestion = makeLabel(RzPanel5, "lblQuestion", QStringLiteral("Question"), Form2Style::headingFont());
+    lblQuestion = new QuestionHeading(QStringLiteral("Question"), RzPanel5);
+    lblQuestion->setObjectName(QStringLiteral("lblQuestion"));
+    lblQuestion->setTextFormat(Qt::PlainText);
+    lblQuestion->setFont(Form2Style::headingFont());
     lblQuestion->setWordWrap(true);
     lblQuestion->setMinimumHeight(29);
     lblQuestion->setStyleSheet(QStringLiteral(
         "QLabel#lblQuestion { border: 1px solid #000080; border-top-color: #2020a0;"
         " border-left-color: #2020a0; padding: 4px 3px 4px 3px; }"));
     lblQuestion->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The question takes the focus after every question shown (QLabel made it click-only).
+    lblQuestion->setFocusPolicy(Qt::StrongFocus);
     areaLayout->addWidget(lblQuestion);
 
     memoQuestion = new CodeViewer(RzPanel5);
@@ -297,9 +304,10 @@ void Form2Layout::setupUi(QDialog *Form2)
     RzPanel4->setFrameShadow(QFrame::Sunken);
     reviewLayout->addWidget(RzPanel4);
 
-    RzLabel12 = makeLabel(RzPanel4, "RzLabel12", QStringLiteral("Double click on a question to view it"),
+    // The hint names both ways of opening a question: the mouse's and the keyboard's.
+    RzLabel12 = makeLabel(RzPanel4, "RzLabel12", QStringLiteral("Double click on a question or press Enter to view it"),
                           pixelFont(QStringLiteral("MS Sans Serif"), 13, true));
-    RzPanel4->place(RzLabel12, QRect(6, 8, 248, 16), kBarWidth, false);
+    RzPanel4->place(RzLabel12, QRect(6, 8, qMax(248, RzLabel12->sizeHint().width()), 16), kBarWidth, false);
     RzBitBtn2 = makeButton(RzPanel4, "RzBitBtn2", QStringLiteral("Continue Test"), Glyphs::arrowRight(winColor(0xFF0000)));
     RzPanel4->place(RzBitBtn2, QRect(625, 4, 137, 25), kBarWidth, true);
     RzBitBtn5 = makeButton(RzPanel4, "RzBitBtn5", QStringLiteral("Close"), Glyphs::doorExit());
@@ -308,13 +316,34 @@ void Form2Layout::setupUi(QDialog *Form2)
 
     RzPageControl1->setCurrentIndex(0);
 
-    // Keyboard order: on the question page the button bar, then the code and the answers,
-    // then the explanation; on the review page the grid, then the bottom bar.
-    QWidget *const order[] = {RzBitBtn1, btnNext, RzBitBtn3, RzSpinner1, RzBitBtn4, btnPrev,
-                              btnNextIncorrect, btnClose, RzURLLabel2, RzURLLabel1, memoQuestion, RzRichEdit1,
-                              AdvStringGrid1, RzBitBtn2, RzBitBtn5};
+    // Keyboard order: on the question page the code, the question, its answers (put in
+    // after the question for every question shown) and the explanation, then the commands,
+    // "Next Question" first and "End testing" (or "Close" in its place) last, so that it
+    // lies on no learner's way from one question to the next. On the review page the grid,
+    // the summary, then the bottom bar.
+    // The summary is one stop of the Tab key, read as one (its name is set with its values).
+    // (Qt leaves a widget that takes no focus out of the order: this comes first.)
+    RzPanel3->setFocusPolicy(Qt::TabFocus);
+    RzPanel3->setAccessibleName(QStringLiteral("Summary"));
+    QWidget *const order[] = {memoQuestion, lblQuestion, RzRichEdit1, btnNext, RzBitBtn3, RzSpinner1, RzBitBtn4,
+                              btnPrev, btnNextIncorrect, RzURLLabel2, RzURLLabel1, btnClose, RzBitBtn1,
+                              AdvStringGrid1, RzPanel3, RzBitBtn2, RzBitBtn5};
     for (size_t i = 1; i < sizeof order / sizeof order[0]; ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
+    // "Jump to Question" leaves the focus in the jump box when clicked, so that it can check
+    // the number typed there before the box would put its last value back.
+    RzBitBtn4->setFocusPolicy(Qt::TabFocus);
+
+    // What a screen reader is told these containers are: panels, not fillers or frames.
+    for (QWidget *panel : {static_cast<QWidget *>(RzPageControl1), tshQuestion, tshReview, static_cast<QWidget *>(RzPanel5), static_cast<QWidget *>(pnlAnswers),
+                           static_cast<QWidget *>(RzSizePanel1), RzSizePanel1->contentArea(),
+                           static_cast<QWidget *>(RzPanel1), static_cast<QWidget *>(RzPanel3),
+                           static_cast<QWidget *>(RzPanel4)})
+        RoleAccessible::assign(panel, QAccessible::Pane);
+    RoleAccessible::assign(RzSeparator1, QAccessible::Separator);
+    RzPanel1->setAccessibleName(QStringLiteral("Commands"));
+    RzPanel4->setAccessibleName(QStringLiteral("Commands"));
+    RzSizePanel1->setAccessibleName(QStringLiteral("Explanation"));
 }
 
 void Form2Layout::realizeLayout(QWidget *window)

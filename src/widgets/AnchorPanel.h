@@ -13,6 +13,8 @@
 // keeps its left-anchored children at their places while they fit, the right-anchored
 // ones at their distances from the right edge on the same row, or on a row of their own
 // below where they would meet the others. The panel grows by the rows it adds.
+//
+// Made focusable (a panel read as one by a screen reader), it draws a focus frame inside its own.
 class AnchorPanel : public QFrame
 {
     Q_OBJECT
@@ -36,6 +38,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     struct Place

@@ -5,8 +5,72 @@
 #include "Glyphs.h"
 #include "WinColor.h"
 
+#include <QApplication>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QSet>
+#include <QStyleOptionButton>
+
+namespace {
+
+// Follows the Alt key for the whole program and repaints the buttons that underline a
+// letter while it is held. Any change of window or focus ends the hold: the release may
+// go to another program.
+class AltWatcher : public QObject
+{
+public:
+    // The watcher of the running application, made on first use; none without one.
+    static AltWatcher *instance(bool make = true)
+    {
+        static QPointer<AltWatcher> watcher;
+        if (!watcher && make && QCoreApplication::instance()) {
+            watcher = new AltWatcher;
+            watcher->setParent(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(watcher);
+        }
+        return watcher;
+    }
+
+    bool held = false;
+    QSet<BitButton *> buttons;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_Alt)
+                setHeld(event->type() == QEvent::KeyPress);
+            else if (held && !(key->modifiers() & Qt::AltModifier))
+                setHeld(false);
+            break;
+        }
+        case QEvent::ApplicationDeactivate:
+        case QEvent::WindowDeactivate:
+            setHeld(false);
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void setHeld(bool on)
+    {
+        if (held == on)
+            return;
+        held = on;
+        for (BitButton *b : std::as_const(buttons))
+            if (b->isVisible())
+                b->update();
+    }
+};
+
+} // namespace
 
 BitButton::BitButton(const QString &caption, QWidget *parent)
     : QPushButton(caption, parent)
@@ -19,6 +83,46 @@ BitButton::BitButton(const QString &caption, QWidget *parent)
     setIconSize(QSize(16, 16));
     setAttribute(Qt::WA_Hover);
     setColors(winColor(0xF0F4F4), winColor(0xF48D6A), winColor(0x3CC7FF));
+}
+
+BitButton::~BitButton()
+{
+    if (AltWatcher *watcher = AltWatcher::instance(false))
+        watcher->buttons.remove(this);
+}
+
+void BitButton::setShortcutLetter(QChar letter)
+{
+    m_shortcutLetter = letter;
+    if (AltWatcher *watcher = AltWatcher::instance(); watcher && !letter.isNull())
+        watcher->buttons.insert(this);
+    update();
+}
+
+int BitButton::underlinedIndex() const
+{
+    if (m_shortcutLetter.isNull())
+        return -1;
+    return int(text().indexOf(m_shortcutLetter, 0, Qt::CaseInsensitive));
+}
+
+bool BitButton::altHeld()
+{
+    const AltWatcher *watcher = AltWatcher::instance(false);
+    return watcher && watcher->held;
+}
+
+void BitButton::initStyleOption(QStyleOptionButton *option) const
+{
+    QPushButton::initStyleOption(option);
+    const int index = underlinedIndex();
+    if (index < 0 || !altHeld())
+        return;
+    // The style underlines the letter after an "&".
+    QString caption = option->text;
+    caption.replace(QLatin1Char('&'), QLatin1String("&&"));
+    caption.insert(int(text().left(index).count(QLatin1Char('&'))) + index, QLatin1Char('&'));
+    option->text = caption;
 }
 
 void BitButton::keyPressEvent(QKeyEvent *event)

@@ -18,6 +18,7 @@ constexpr int kDigits = 4;
 constexpr int kGutterLeft = 3;
 constexpr int kGutterRight = 5;
 constexpr int kEagerBlocks = 100;   // more than a maximised viewer shows
+constexpr int kFocusFrameWidth = 2;
 
 QFont courier13()
 {
@@ -67,6 +68,41 @@ CodeViewer::CodeViewer(QWidget *parent)
     // cursor) with updateRequest, before it paints.
     m_highlighter->setEagerBlockCount(kEagerBlocks);
     connect(this, &QPlainTextEdit::updateRequest, this, &CodeViewer::formatShownBlocks);
+}
+
+void CodeViewer::scrollContentsBy(int dx, int dy)
+{
+    QPlainTextEdit::scrollContentsBy(dx, dy);
+    // A scroll moves the painted text, the focus frame with it: paint it again in place.
+    if (hasFocus())
+        viewport()->update();
+}
+
+void CodeViewer::paintEvent(QPaintEvent *event)
+{
+    QPlainTextEdit::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(viewport());
+    const QColor colour = palette().color(QPalette::Highlight);
+    const QRect r = viewport()->rect();
+    const int w = kFocusFrameWidth;
+    painter.fillRect(QRect(r.left(), r.top(), r.width(), w), colour);
+    painter.fillRect(QRect(r.left(), r.bottom() + 1 - w, r.width(), w), colour);
+    painter.fillRect(QRect(r.left(), r.top(), w, r.height()), colour);
+    painter.fillRect(QRect(r.right() + 1 - w, r.top(), w, r.height()), colour);
+}
+
+void CodeViewer::focusInEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusInEvent(event);
+    viewport()->update();
+}
+
+void CodeViewer::focusOutEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    viewport()->update();
 }
 
 void CodeViewer::setCode(const QString &code)

@@ -7,7 +7,8 @@ class LineNumberGutter;
 
 // The read-only code viewer: a caret-less, selectable, non-wrapping text view with a
 // line-number gutter (from 1, room for 4 digits) and C# colouring. Tabs become 4 spaces
-// when text is put in. Selected text is white on navy.
+// when text is put in. Selected text is white on navy. With the focus, a frame in the
+// selection's navy runs around the text.
 class CodeViewer : public QPlainTextEdit
 {
     Q_OBJECT
@@ -39,6 +40,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // A frame around the text shows the focus; the caret stays hidden.
+    void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     void updateGutter(const QRect &rect, int dy);

@@ -1,6 +1,7 @@
 #include "GroupBar.h"
 
 #include "GroupBarGroup.h"
+#include "RoleAccessible.h"
 
 #include <QVBoxLayout>
 
@@ -28,6 +29,10 @@ GroupBar::GroupBar(QWidget *parent)
     layout->addStretch(1);
     setWidget(m_content);
     viewport()->setBackgroundRole(QPalette::Base);
+    // What a reader is told: the bar, its viewport and its content are panels.
+    RoleAccessible::assign(this, QAccessible::Pane);
+    RoleAccessible::assign(viewport(), QAccessible::Pane);
+    RoleAccessible::assign(m_content, QAccessible::Pane);
 }
 
 GroupBarGroup *GroupBar::addGroup(const QString &caption)

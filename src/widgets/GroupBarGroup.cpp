@@ -1,5 +1,7 @@
 #include "GroupBarGroup.h"
 
+#include "RoleAccessible.h"
+
 #include "GroupBarItem.h"
 #include "GroupBarItemModel.h"
 #include "GroupBarItemView.h"
@@ -53,6 +55,12 @@ GroupBarGroup::GroupBarGroup(const QString &caption, QWidget *parent)
     itemsLayout->addWidget(m_view);
     outer->addWidget(items);
     setFocusProxy(m_view);
+
+    // A reader is told a group with its caption, a divider and a panel, not fillers.
+    setAccessibleName(caption);
+    RoleAccessible::assign(this, QAccessible::Grouping);
+    RoleAccessible::assign(divider, QAccessible::Separator);
+    RoleAccessible::assign(items, QAccessible::Pane);
 }
 
 GroupBarGroup::~GroupBarGroup() = default;

@@ -46,6 +46,7 @@ QVariant GroupBarItemModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
+    case Qt::ToolTipRole:   // the whole name, where the row elides it
         return it->caption();
     case Qt::AccessibleDescriptionRole:
         // A screen reader says what Enter does here: it starts, it does not tick.

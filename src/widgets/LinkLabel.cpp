@@ -7,6 +7,8 @@
 
 #include <QDesktopServices>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QUrlQuery>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 #include <QUrl>
@@ -31,7 +33,43 @@ LinkLabel::LinkLabel(const QString &caption, QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     applyColour();
-    connect(this, &QAbstractButton::clicked, this, [this] { ErrorReporter::guard([this] { openUrl(); }); });
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        ErrorReporter::guard([this] {
+            if (!m_url.isEmpty() && !openUrl())
+                tellNotOpened();
+        });
+    });
+}
+
+QString LinkLabel::notOpenedMessage() const
+{
+    const QUrl url(m_url, QUrl::TolerantMode);
+    if (url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) != 0)
+        return QStringLiteral("No program could be started to open this link:\n%1").arg(m_url);
+    // What the mail would have held, so that the learner can write it by hand.
+    const QUrlQuery query(url);
+    QString message = QStringLiteral("No mail program could be started for \"%1\".\n\nTo send it yourself, write to %2")
+                          .arg(text(), url.path(QUrl::FullyDecoded));
+    const QString subject = query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded);
+    if (!subject.isEmpty())
+        message += QStringLiteral(" with the subject \"%1\"").arg(subject);
+    message += QLatin1Char('.');
+    const QString body = query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded);
+    if (!body.isEmpty())
+        message += QStringLiteral(" Begin the message with:\n\n%1").arg(body.trimmed());
+    return message;
+}
+
+void LinkLabel::tellNotOpened()
+{
+    // Not modal for the program: the window stays usable, and the text can be copied.
+    auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Kelvo"), notOpenedMessage(),
+                                QMessageBox::Ok, window());
+    box->setObjectName(QStringLiteral("linkNotOpened"));
+    box->setTextFormat(Qt::PlainText);
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void LinkLabel::setUrl(const QString &url)

@@ -50,7 +50,7 @@ ReviewGrid::ReviewGrid(QWidget *parent)
     heading->setHighlightSections(false);
     heading->setStretchLastSection(false);
     heading->setSortIndicatorShown(true);
-    heading->setSortIndicator(m_sortColumn, m_sortOrder);
+    showSortIndicator();
     heading->setFont(tahoma(true));
     setFont(tahoma(false));
 
@@ -83,7 +83,7 @@ ReviewGrid::ReviewGrid(QWidget *parent)
 
     connect(heading, &QHeaderView::sectionClicked, this, [this, heading](int col) {
         if (static_cast<ReviewGridHeader *>(heading)->releasingDoubleClick())
-            heading->setSortIndicator(m_sortColumn, m_sortOrder);   // Qt flipped it on its own
+            showSortIndicator();   // Qt flipped it on its own
         else
             sortByColumn(col);
     });
@@ -270,11 +270,34 @@ ReviewGridItem::Kind ReviewGrid::sortKind(int col) const
     return allNumbers ? ReviewGridItem::Kind::Number : ReviewGridItem::Kind::Text;
 }
 
+void ReviewGrid::showSortIndicator()
+{
+    // Section -1 shows no arrow: rows as filled are in no column's order that a learner chose.
+    horizontalHeader()->setSortIndicator(m_sorted ? m_sortColumn : -1, m_sortOrder);
+}
+
+void ReviewGrid::resetSorting()
+{
+    m_sortColumn = 1;
+    m_sortOrder = Qt::AscendingOrder;
+    m_sorted = false;
+    showSortIndicator();
+}
+
+int ReviewGrid::rowOfNumber(int col, int number) const
+{
+    for (int r = 0; r < rowCount(); ++r) {
+        const QTableWidgetItem *it = item(r, col);
+        if (it && it->data(Qt::DisplayRole).typeId() == QMetaType::Int && it->data(Qt::DisplayRole).toInt() == number)
+            return r + 1;
+    }
+    return -1;
+}
+
 void ReviewGrid::sortByColumn(int col)
 {
-    QHeaderView *heading = horizontalHeader();
     if (col < 0 || col >= columnCount() || rowCount() < 2) {
-        heading->setSortIndicator(m_sortColumn, m_sortOrder);   // nothing to sort
+        showSortIndicator();   // nothing to sort
         return;
     }
     if (col == m_sortColumn)
@@ -282,7 +305,8 @@ void ReviewGrid::sortByColumn(int col)
     else
         m_sortOrder = Qt::AscendingOrder;
     m_sortColumn = col;
-    heading->setSortIndicator(m_sortColumn, m_sortOrder);
+    m_sorted = true;
+    showSortIndicator();
 
     // Whole rows move, the current one with them; rows of equal keys keep their order.
     m_sortingKind = sortKind(col);

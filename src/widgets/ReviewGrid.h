@@ -9,10 +9,10 @@
 // The review grid. Rows are counted as the program sees them: row 0 is the heading row,
 // data rows are 1..gridRowCount()-1 (the table widget's rows 0..). Columns from 0.
 // Check-box cells hold a picture (green tick set, red cross clear), no text; the user
-// cannot change them. A click on a heading sorts the data rows by that column (indicator
-// starts on column 1 ascending; a click on the sort column reverses, another column starts
-// ascending; numbers compare as numbers, check boxes by state, other text as text; needs two
-// data rows). Column 1 stretches to fill the client width. A cell may hold a number as its
+// cannot change them. A click on a heading sorts the data rows by that column (the order
+// starts as if sorted by column 1 ascending, with no arrow shown while the rows stand as
+// filled; a click on the sort column reverses, another column starts ascending; numbers
+// compare as numbers, check boxes by state, other text as text; needs two data rows). Column 1 stretches to fill the client width. A cell may hold a number as its
 // data (setCellNumber), shown as its digits: the program finds its rows by that number,
 // whatever order a sort left them in. A cell outside the grid is an error (KelvoError naming
 // column and row) for the text, number and check-box operations.
@@ -39,6 +39,10 @@ public:
     void setColumnHeading(int col, const QString &heading);
     void setColumnWidths(const QList<int> &widths);
     void sortByColumn(int col);               // what a heading click does
+    // Back to the order's start: column 1 ascending, no arrow shown (for rows just filled).
+    void resetSorting();
+    // The data row whose cell in `col` holds `number` (setCellNumber); -1 when none does.
+    int rowOfNumber(int col, int number) const;
     int sortColumn() const { return m_sortColumn; }
     Qt::SortOrder sortOrder() const { return m_sortOrder; }
     // How the column being sorted compares its cells (read by the cells while they sort).
@@ -75,7 +79,9 @@ private:
     ReviewGridItem::Kind sortKind(int col) const;
     QString m_checkOnText = QStringLiteral("yes");
     QString m_checkOffText = QStringLiteral("no");
+    void showSortIndicator();
     int m_sortColumn = 1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    bool m_sorted = false;   // a heading was clicked since the rows were filled
     ReviewGridItem::Kind m_sortingKind = ReviewGridItem::Kind::Text;
 };

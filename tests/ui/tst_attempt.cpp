@@ -16,6 +16,8 @@
 #include <QuestionForm/TAnswer.h>
 #include <widgets/WinColor.h>
 
+#include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
@@ -57,7 +59,9 @@ private slots:
     void jumpKeepsSpinnerValueAndRestoresChoices();
     void prevAtFirstSavesWithoutRebuild();
     void nextIncorrect();
-    void reviewByTabDoesNotSave();
+    void reviewByTabSaves();
+    void everyWayOutOfAQuestionKeepsItsAnswer_data();
+    void everyWayOutOfAQuestionKeepsItsAnswer();
     void reviewPageInQuestionMode();
     void reviewPageAfterEndTesting();
     void percentage_data();
@@ -81,6 +85,7 @@ private slots:
     void negativeQuestionIdListed();
     void captionShowsTheNameAsItIs();
     void reviewGridHasASelectedRow();
+    void sortArrowUnsetAtEveryStart();
 };
 
 void TestAttempt::startShowsFirstQuestion()
@@ -189,8 +194,10 @@ void TestAttempt::nextIncorrect()
     QCOMPARE(f.attempt().states().last(), QStringLiteral("00;0;0"));   // review mode saves nothing
 }
 
-void TestAttempt::reviewByTabDoesNotSave()
+void TestAttempt::reviewByTabSaves()
 {
+    // Leaving the question page by its tab stores the shown choices, as Review does: the
+    // page counts them at once.
     UiHarness ui(oneTestBank(rightWrongQuestions(2)));
     ui.start(1);
     TForm2 &f = ui.question();
@@ -198,14 +205,68 @@ void TestAttempt::reviewByTabDoesNotSave()
     option(f, 1)->setChecked(true);
     clickTab(f.RzPageControl1, 1);
     QCOMPARE(f.RzPageControl1->currentIndex(), 1);
-    QCOMPARE(f.lblAnsweredQuestions->text(), QStringLiteral("0"));
-    QVERIFY(!f.AdvStringGrid1->checkBoxState(1, 2));
+    QCOMPARE(f.lblAnsweredQuestions->text(), QStringLiteral("1"));
+    QVERIFY(f.AdvStringGrid1->checkBoxState(1, 2));
     QTest::mouseClick(f.RzBitBtn2, Qt::LeftButton);   // Continue Test
     QCOMPARE(f.RzPageControl1->currentIndex(), 0);
     QVERIFY(option(f, 1)->isChecked());
-    QTest::mouseClick(f.RzBitBtn3, Qt::LeftButton);   // Review saves first
+    option(f, 2)->setChecked(true);
+    QTest::mouseClick(f.RzBitBtn3, Qt::LeftButton);   // Review saves too
     QCOMPARE(f.lblAnsweredQuestions->text(), QStringLiteral("1"));
-    QVERIFY(f.AdvStringGrid1->checkBoxState(1, 2));
+    QCOMPARE(f.attempt().stateAt(1), QStringLiteral("10;0;1"));
+    f.CloseAllowed = true;
+    f.close();
+}
+
+void TestAttempt::everyWayOutOfAQuestionKeepsItsAnswer_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::newRow("Ctrl+Tab") << "Ctrl+Tab";
+    QTest::newRow("a click on the Review tab") << "tab";
+    QTest::newRow("Ctrl+Tab, then Enter on another row") << "Ctrl+Tab, Enter";
+    QTest::newRow("the Review tab, then a double click on another row") << "tab, double click";
+}
+
+void TestAttempt::everyWayOutOfAQuestionKeepsItsAnswer()
+{
+    QFETCH(QString, route);
+    UiHarness ui(oneTestBank(rightWrongQuestions(3)));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    // Ticked with the keyboard: Tab from the question to its first option, Space.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), option(f, 1));
+    QTest::keyClick(option(f, 1), Qt::Key_Space);
+    QVERIFY(option(f, 1)->isChecked());
+
+    if (route.startsWith(QLatin1String("Ctrl+Tab")))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    else
+        clickTab(f.RzPageControl1, 1);
+    QCOMPARE(f.RzPageControl1->currentIndex(), 1);
+    QCOMPARE(f.lblAnsweredQuestions->text(), QStringLiteral("1"));
+    ReviewGrid *grid = f.AdvStringGrid1;
+    if (route.endsWith(QLatin1String("Enter"))) {
+        QCOMPARE(QApplication::focusWidget(), grid);
+        QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(f.attempt().currentQuestion(), 2);
+    } else if (route.endsWith(QLatin1String("double click"))) {
+        const QPoint at = grid->visualRect(grid->model()->index(2, 1)).center();
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(f.attempt().currentQuestion(), 3);
+    }
+    if (f.RzPageControl1->currentIndex() == 1)   // End testing is on the question page
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);   // Continue Test
+    QCOMPARE(f.RzPageControl1->currentIndex(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);   // End testing
+    QTRY_VERIFY(!f.attempt().testInProgress());
+    QCOMPARE(f.attempt().stateAt(1), QStringLiteral("11;1;0"));
+    QCOMPARE(f.lblAnsweredQuestions->text(), QStringLiteral("1"));
+    QCOMPARE(f.lblRightAnsweredQuestions->text(), QStringLiteral("1"));
+    QVERIFY(grid->checkBoxState(grid->rowOfNumber(0, 1), 2));
     f.CloseAllowed = true;
     f.close();
 }
@@ -669,22 +730,68 @@ void TestAttempt::reviewGridHasASelectedRow()
     QCOMPARE(grid->currentRow(), 0);
     QCOMPARE(selectedRows(), QList<int>{0});
 
-    // The row the learner chose stays chosen when the page is entered again.
+    // Entering the page puts the current row on the question being shown, also after the
+    // learner moved it elsewhere.
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_Down);
     QTest::keyClick(grid, Qt::Key_Down);
     QCOMPARE(selectedRows(), QList<int>{2});
-    QTest::mouseClick(f.RzBitBtn2, Qt::LeftButton);   // Continue Test
+    QTest::mouseClick(f.RzBitBtn2, Qt::LeftButton);   // Continue Test: question 1
     QTest::mouseClick(f.RzBitBtn3, Qt::LeftButton);
+    QCOMPARE(grid->currentRow(), 0);
+    QCOMPARE(selectedRows(), QList<int>{0});
+    QTest::mouseClick(f.RzBitBtn2, Qt::LeftButton);
+    f.btnNextClick();
+    f.btnNextClick();
+    QTest::mouseClick(f.RzBitBtn3, Qt::LeftButton);   // question 3
     QCOMPARE(grid->currentRow(), 2);
     QCOMPARE(selectedRows(), QList<int>{2});
 
-    // A new attempt starts again on the first row.
+    // After a sort the row is found by its number: question 3 ("Title 3") stands second
+    // when the titles descend.
+    grid->sortByColumn(1);
+    QTest::mouseClick(f.RzBitBtn2, Qt::LeftButton);
+    QTest::mouseClick(f.RzBitBtn3, Qt::LeftButton);
+    QCOMPARE(grid->cellText(grid->currentRow() + 1, 0), QStringLiteral("3"));
+    QCOMPARE(grid->currentRow(), 1);
+
+    // After End testing the question shown is the first one.
+    QTest::mouseClick(f.RzBitBtn2, Qt::LeftButton);
     f.RzBitBtn1Click();
+    QCOMPARE(grid->cellText(grid->currentRow() + 1, 0), QStringLiteral("1"));
+
+    // A new attempt starts again on the first row.
     f.RzBitBtn5Click();
     ui.start(1);
     f.RzBitBtn3Click();
     QCOMPARE(selectedRows(), QList<int>{0});
+}
+
+void TestAttempt::sortArrowUnsetAtEveryStart()
+{
+    UiHarness ui(oneTestBank(rightWrongQuestions(3)));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QHeaderView *heading = f.AdvStringGrid1->horizontalHeader();
+    QCOMPARE(heading->sortIndicatorSection(), -1);   // rows in position order: no arrow
+    f.RzBitBtn3Click();
+    QTest::mouseClick(heading->viewport(), Qt::LeftButton, {},
+                      QPoint(heading->sectionViewportPosition(3) + 10, heading->height() / 2));
+    QCOMPARE(heading->sortIndicatorSection(), 3);
+    f.RzBitBtn1Click();
+    f.RzBitBtn5Click();
+    ui.start(1);
+    QCOMPARE(heading->sortIndicatorSection(), -1);
+    QCOMPARE(f.AdvStringGrid1->cellText(1, 0), QStringLiteral("1"));
+    // The first click on Title still sorts as before: descending.
+    f.RzBitBtn3Click();
+    f.AdvStringGrid1->sortByColumn(1);
+    QCOMPARE(heading->sortIndicatorSection(), 1);
+    QCOMPARE(heading->sortIndicatorOrder(), Qt::DescendingOrder);
+    f.RzBitBtn1Click();
+    f.RzBitBtn5Click();
 }
 
 QTEST_MAIN(TestAttempt)

@@ -23,6 +23,8 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolTip>
+#include <QWheelEvent>
 #include <QUrl>
 
 namespace {
@@ -69,7 +71,16 @@ class TestKeyboard : public QObject
 private slots:
     void focusOnTheQuestionAfterEveryMove_data();
     void focusOnTheQuestionAfterEveryMove();
-    void questionWithoutOptionsFocusesTheCode();
+    void questionWithoutOptionsFocusesTheQuestion();
+    void repeatedKeyNeverAnswers_data();
+    void repeatedKeyNeverAnswers();
+    void revisitedSingleChoiceTabsToTheCheckedOption();
+    void endTestingIsTheLastStopOfTheQuestionPage();
+    void altLettersUnderlinedAndNamedInTooltips();
+    void wheelOverAnUnfocusedBoxChangesNothing_data();
+    void wheelOverAnUnfocusedBoxChangesNothing();
+    void jumpBoxRefusesANumberThatIsNoQuestion_data();
+    void jumpBoxRefusesANumberThatIsNoQuestion();
     void secondAttemptFromTheCatalogueDoesNotEndOnEnter();
     void enterOnAGridRowThenEnterStaysInQuestionMode();
     void spaceAfterNextIncorrectDisablesKeepsTheWindowOpen();
@@ -133,6 +144,14 @@ void TestKeyboard::focusOnTheQuestionAfterEveryMove()
     }
     QCOMPARE(f.RzPageControl1->currentIndex(), 0);
     QCOMPARE(f.attempt().currentQuestion(), position);
+    // The focus is on the question, drawn, and read with its place in the test.
+    QCOMPARE(QApplication::focusWidget(), f.lblQuestion);
+    QVERIFY(focusDrawn(f.lblQuestion));
+    QAccessibleInterface *heading = QAccessible::queryAccessibleInterface(f.lblQuestion);
+    QVERIFY2(heading->text(QAccessible::Name).startsWith(QStringLiteral("Question %1 of 3: Question %1?").arg(position)),
+             qPrintable(heading->text(QAccessible::Name)));
+    // One Tab reaches the first option.
+    press(Qt::Key_Tab);
     QAbstractButton *first = optionControl(f, 1);
     QVERIFY(first);
     QCOMPARE(QApplication::focusWidget(), first);
@@ -141,7 +160,7 @@ void TestKeyboard::focusOnTheQuestionAfterEveryMove()
     f.close();
 }
 
-void TestKeyboard::questionWithoutOptionsFocusesTheCode()
+void TestKeyboard::questionWithoutOptionsFocusesTheQuestion()
 {
     QVector<FixtureQuestion> questions = rightWrongQuestions(2);
     questions[1].qType = 2;
@@ -152,6 +171,9 @@ void TestKeyboard::questionWithoutOptionsFocusesTheCode()
     QVERIFY(QTest::qWaitForWindowActive(&f));
     press(Qt::Key_N, Qt::AltModifier);
     QCOMPARE(f.attempt().currentQuestion(), 2);
+    QCOMPARE(QApplication::focusWidget(), f.lblQuestion);
+    // Shift+Tab reaches the code.
+    press(Qt::Key_Tab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), f.memoQuestion);
     f.CloseAllowed = true;
     f.close();
@@ -213,7 +235,7 @@ void TestKeyboard::secondAttemptFromTheCatalogueDoesNotEndOnEnter()
     press(Qt::Key_Return);
     QVERIFY(questionMode);
     QVERIFY(focusAtStart);
-    QCOMPARE(focusAtStart, optionControl(*form, 1));
+    QCOMPARE(focusAtStart, form->lblQuestion);
 }
 
 void TestKeyboard::enterOnAGridRowThenEnterStaysInQuestionMode()
@@ -374,6 +396,265 @@ void TestKeyboard::viewQuestionsTooltipFollowsItsCaption()
     QCOMPARE(button->text(QAccessible::Name), QStringLiteral("View Questions"));
     QVERIFY2(button->text(QAccessible::Description).startsWith(QStringLiteral("View Questions")),
              qPrintable(button->text(QAccessible::Description)));
+}
+
+void TestKeyboard::repeatedKeyNeverAnswers_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("position");   // shown after the two presses
+    for (const int key : {int(Qt::Key_Space), int(Qt::Key_Return)}) {
+        const QString name = key == Qt::Key_Space ? QStringLiteral("Space") : QStringLiteral("Enter");
+        QTest::newRow(qPrintable(name + " twice on Next Question")) << "Next" << key << 2;
+        QTest::newRow(qPrintable(name + " twice on Previous Question")) << "Previous" << key << 2;
+        QTest::newRow(qPrintable(name + " twice on Jump to Question")) << "Jump" << key << 3;
+        QTest::newRow(qPrintable(name + " twice on Continue Test")) << "Continue" << key << 1;
+    }
+    QTest::newRow("Enter twice on a row of the grid") << "grid" << int(Qt::Key_Return) << 2;
+}
+
+void TestKeyboard::repeatedKeyNeverAnswers()
+{
+    // The key that moved to a question, pressed once more, must not answer it.
+    QFETCH(QString, route);
+    QFETCH(int, key);
+    QFETCH(int, position);
+    UiHarness ui(oneTestBank(rightWrongQuestions(3)));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    if (route == QLatin1String("Next")) {
+        QVERIFY(tabTo(f.btnNext));
+    } else if (route == QLatin1String("Previous")) {
+        press(Qt::Key_N, Qt::AltModifier);
+        press(Qt::Key_N, Qt::AltModifier);
+        QVERIFY(tabTo(f.btnPrev));
+    } else if (route == QLatin1String("Jump")) {
+        f.RzSpinner1->setValue(3);
+        QVERIFY(tabTo(f.RzBitBtn4));
+    } else if (route == QLatin1String("Continue")) {
+        press(Qt::Key_R, Qt::AltModifier);
+        QVERIFY(tabTo(f.RzBitBtn2));
+    } else {
+        press(Qt::Key_R, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), f.AdvStringGrid1);
+        press(Qt::Key_Down);
+    }
+    press(key);
+    press(key);
+    QCOMPARE(f.attempt().currentQuestion(), position);
+    QCOMPARE(f.RzPageControl1->currentIndex(), 0);
+    QVERIFY(f.attempt().testInProgress());
+    for (int k = 1; k <= 2; ++k)
+        QVERIFY2(!optionControl(f, k)->isChecked(), qPrintable(QStringLiteral("option %1 checked").arg(k)));
+    f.CloseAllowed = true;
+    f.close();
+}
+
+void TestKeyboard::revisitedSingleChoiceTabsToTheCheckedOption()
+{
+    QVector<FixtureQuestion> questions = rightWrongQuestions(2);
+    questions[0].answers = QStringLiteral("# one\n# two<%RA%>\n# three");
+    UiHarness ui(oneTestBank(questions));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), optionControl(f, 1));
+    press(Qt::Key_Down);   // within the group the arrows move
+    QCOMPARE(QApplication::focusWidget(), optionControl(f, 2));
+    press(Qt::Key_Space);
+    QVERIFY(optionControl(f, 2)->isChecked());
+    press(Qt::Key_N, Qt::AltModifier);
+    press(Qt::Key_P, Qt::AltModifier);
+    QCOMPARE(f.attempt().currentQuestion(), 1);
+    QVERIFY(optionControl(f, 2)->isChecked());
+    QCOMPARE(QApplication::focusWidget(), f.lblQuestion);
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), optionControl(f, 2));
+    // The group is one stop: the next Tab leaves it for the commands.
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.btnNext);
+    f.CloseAllowed = true;
+    f.close();
+}
+
+void TestKeyboard::endTestingIsTheLastStopOfTheQuestionPage()
+{
+    UiHarness ui(oneTestBank(rightWrongQuestions(3)));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    press(Qt::Key_N, Qt::AltModifier);   // the middle question: every command enabled
+    for (const bool review : {false, true}) {
+        if (review) {
+            press(Qt::Key_E, Qt::AltModifier);
+            press(Qt::Key_Q, Qt::AltModifier);
+        }
+        QCOMPARE(QApplication::focusWidget(), f.lblQuestion);
+        QList<QWidget *> stops;
+        for (int i = 0; i < 40; ++i) {
+            press(Qt::Key_Tab);
+            if (QApplication::focusWidget() == f.lblQuestion)
+                break;
+            stops << QApplication::focusWidget();
+        }
+        QVERIFY(QApplication::focusWidget() == f.lblQuestion);
+        QList<QWidget *> commands;
+        for (QWidget *w : stops)
+            if (qobject_cast<BitButton *>(w))
+                commands << w;
+        QVERIFY(commands.size() >= 5);
+        QCOMPARE(commands.first(), f.btnNext);   // the first command after the options
+        QCOMPARE(commands.last(), review ? static_cast<QWidget *>(f.btnClose) : f.RzBitBtn1);
+        QCOMPARE(stops.first(), optionControl(f, 1));
+    }
+    f.CloseAllowed = true;
+    f.close();
+}
+
+void TestKeyboard::altLettersUnderlinedAndNamedInTooltips()
+{
+    UiHarness ui(oneTestBank(rightWrongQuestions(2)));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    const auto checkButtons = [](QWidget *window) {
+        const auto buttons = window->findChildren<BitButton *>();
+        QVERIFY(!buttons.isEmpty());
+        for (BitButton *b : buttons) {
+            const QChar letter = b->shortcutLetter();
+            QVERIFY2(!letter.isNull(), qPrintable(b->objectName()));
+            QVERIFY2(b->underlinedIndex() >= 0, qPrintable(b->objectName() + QStringLiteral(": ") + b->text()));
+            QVERIFY2(b->toolTip().endsWith(QStringLiteral("(Alt+%1)").arg(letter)), qPrintable(b->toolTip()));
+        }
+    };
+    checkButtons(&ui.main());
+    checkButtons(&f);
+    QCOMPARE(f.RzBitBtn1->toolTip(), QStringLiteral("Click for end testing and view result (Alt+E)"));
+    f.RzBitBtn3Click();
+    QCOMPARE(f.RzBitBtn2->toolTip(), QStringLiteral("Continue Test (Alt+T)"));
+    QCOMPARE(f.RzBitBtn2->shortcutLetter(), QLatin1Char('T'));
+    f.RzBitBtn2Click();
+
+    // Held Alt underlines the letters; let go, the captions are drawn as before.
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    const QImage plain = f.btnNext->grab().toImage();
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);
+    QVERIFY(BitButton::altHeld());
+    const QImage underlined = f.btnNext->grab().toImage();
+    QVERIFY(underlined != plain);
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Alt);
+    QVERIFY(!BitButton::altHeld());
+    QCOMPARE(f.btnNext->grab().toImage(), plain);
+    // Alt+T continues the test from the review page, as the underlined letter says.
+    press(Qt::Key_R, Qt::AltModifier);
+    QCOMPARE(f.RzPageControl1->currentIndex(), 1);
+    press(Qt::Key_T, Qt::AltModifier);
+    QCOMPARE(f.RzPageControl1->currentIndex(), 0);
+    f.CloseAllowed = true;
+    f.close();
+}
+
+void TestKeyboard::wheelOverAnUnfocusedBoxChangesNothing_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::newRow("the jump box") << "jump";
+    QTest::newRow("an option's number box") << "option";
+}
+
+void TestKeyboard::wheelOverAnUnfocusedBoxChangesNothing()
+{
+    QFETCH(QString, box);
+    QVector<FixtureQuestion> questions = rightWrongQuestions(6);
+    questions[0].answers = QStringLiteral("# right<%RA%>\n# count <%ENL=3%>");
+    UiHarness ui(oneTestBank(questions));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    NumberBox *target = box == QLatin1String("jump") ? f.RzSpinner1 : f.shownOptions().at(1).Spinner.data();
+    QVERIFY(target);
+    const int before = target->value();
+
+    // A wheel event the box leaves unaccepted goes on to the panel behind it (Qt passes an
+    // ignored wheel to the parent), which scrolls where it can.
+    const auto wheel = [target] {
+        const QPointF pos(target->width() / 2.0, target->height() / 2.0);
+        QWheelEvent event(pos, target->mapToGlobal(pos), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &event);
+        return event.isAccepted();
+    };
+    for (int notch = 0; notch < 3; ++notch)
+        QVERIFY(!wheel());
+    QCOMPARE(target->value(), before);
+    QVERIFY(!target->hasFocus());
+
+    // With the focus the wheel is the box's own.
+    target->setFocus(Qt::TabFocusReason);
+    QVERIFY(wheel());
+    QCOMPARE(target->value(), before + 1);
+    f.CloseAllowed = true;
+    f.close();
+}
+
+void TestKeyboard::jumpBoxRefusesANumberThatIsNoQuestion_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("shown");   // in the box afterwards
+    for (const QString how : {"Enter", "click", "Alt+J"}) {
+        QTest::newRow(qPrintable("0, " + how)) << "0" << how << "1";
+        QTest::newRow(qPrintable("N + 1, " + how)) << "5" << how << "4";
+        QTest::newRow(qPrintable("9999, " + how)) << "9999" << how << "4";
+        QTest::newRow(qPrintable("nothing, " + how)) << "" << how << "1";
+    }
+}
+
+void TestKeyboard::jumpBoxRefusesANumberThatIsNoQuestion()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, how);
+    QFETCH(QString, shown);
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+    UiHarness ui(oneTestBank(rightWrongQuestions(4)));
+    ui.start(1);
+    TForm2 &f = ui.question();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    press(Qt::Key_N, Qt::AltModifier);   // at 2: a jump to the box's old value, 1, would show
+    QVERIFY(tabTo(f.RzSpinner1));
+    press(Qt::Key_A, Qt::ControlModifier);
+    press(Qt::Key_Delete);
+    QTest::keyClicks(f.RzSpinner1, typed);
+    QCOMPARE(f.RzSpinner1->text(), typed);   // as typed: "9999" does not become "99"
+
+    if (how == QLatin1String("Enter"))
+        press(Qt::Key_Return);
+    else if (how == QLatin1String("click"))
+        QTest::mouseClick(f.RzBitBtn4, Qt::LeftButton);
+    else
+        press(Qt::Key_J, Qt::AltModifier);
+    QTRY_VERIFY(QToolTip::isVisible());
+
+    QCOMPARE(f.attempt().currentQuestion(), 2);
+    QCOMPARE(f.RzSpinner1->text(), shown);
+    QVERIFY2(QToolTip::text().contains(QStringLiteral("1 to 4")), qPrintable(QToolTip::text()));
+    QAccessibleInterface *box = QAccessible::queryAccessibleInterface(f.RzSpinner1);
+    QVERIFY(box->text(QAccessible::Description).contains(QStringLiteral("1 to 4")));
+    QCOMPARE(QApplication::focusWidget(), f.RzSpinner1);
+
+    // What the box shows now is a question: Enter goes there.
+    press(Qt::Key_Return);
+    QCOMPARE(f.attempt().currentQuestion(), shown.toInt());
+    QToolTip::hideText();
+    f.CloseAllowed = true;
+    f.close();
 }
 
 QTEST_MAIN(TestKeyboard)

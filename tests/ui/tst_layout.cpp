@@ -59,7 +59,7 @@ void TestLayout::controls_data()
     QTest::newRow("RzLabel4") << "RzLabel4" << "Right Answered Questions:" << QRect() << true;
     QTest::newRow("RzLabel5") << "RzLabel5" << "Status:" << QRect() << true;
     QTest::newRow("lblResult") << "lblResult" << "Failed" << QRect() << true;
-    QTest::newRow("RzLabel12") << "RzLabel12" << "Double click on a question to view it" << QRect(6, 8, 248, 16) << true;
+    QTest::newRow("RzLabel12") << "RzLabel12" << "Double click on a question or press Enter to view it" << QRect() << true;
     QTest::newRow("RzBitBtn2") << "RzBitBtn2" << "Continue Test" << QRect(625, 4, 137, 25) << true;
     QTest::newRow("RzBitBtn5") << "RzBitBtn5" << "Close" << QRect(769, 4, 137, 25) << true;
     QTest::newRow("lblStatus") << "lblStatus" << "   Your answered wrong" << QRect() << true;
@@ -86,6 +86,12 @@ void TestLayout::controls()
         geometry.translate(bar->width() - 910, 0);
     if (!geometry.isNull())
         QCOMPARE(w->geometry(), geometry);
+    if (name == QLatin1String("RzLabel12")) {
+        // The hint, which names Enter beside the double click, is shown whole, left of the buttons.
+        QCOMPARE(w->pos(), QPoint(6, 8));
+        QVERIFY(w->width() >= w->fontMetrics().horizontalAdvance(caption));
+        QVERIFY(w->geometry().right() < 625);   // left of "Continue Test" on a bar 910 wide
+    }
     if (name.startsWith(QLatin1String("RzURLLabel"))) {
         // The feedback link keeps its right edge, the explanation link stands 7 pixels left
         // of it (181 from the right edge where the font is the one the bar was laid out
@@ -116,7 +122,7 @@ void TestLayout::windowAsCreated()
     QCOMPARE(f.RzSpinner1->value(), 1);
     QVERIFY(f.RzSizePanel1->isHidden());
     QCOMPARE(f.RzSizePanel1->toolTip(), QStringLiteral("Explanation"));
-    QCOMPARE(f.RzBitBtn1->toolTip(), QStringLiteral("Click for end testing and view result"));
+    QCOMPARE(f.RzBitBtn1->toolTip(), QStringLiteral("Click for end testing and view result (Alt+E)"));
     QCOMPARE(f.AdvStringGrid1->columnCount(), 4);
     QCOMPARE(f.AdvStringGrid1->gridRowCount(), 3);
     const QStringList headings{QStringLiteral("Question \u2116"), QStringLiteral("Title"),

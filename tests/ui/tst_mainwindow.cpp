@@ -22,6 +22,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
+#include <QToolTip>
+#include <QUrl>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -93,6 +96,8 @@ private slots:
     void focusedItemScrolledIntoView_data();
     void focusedItemScrolledIntoView();
     void catalogueItemsForScreenReaders();
+    void longTestNameInTheTooltip();
+    void feedbackWithoutAMailProgramSaysSo();
     void questionWindowMadeOnceAfterFirstPaint();
     void clickBeforeTheLoopRunsStillStartsTheTest();
 };
@@ -390,6 +395,47 @@ void TestMainWindow::focusedItemScrolledIntoView()
     QCOMPARE(f.RzGroupBar1->horizontalScrollBar()->value(), 0);
     QVERIFY(f.RzGroupBar1->widget()->width() <= viewport->width());
     QVERIFY(!ui.question().isVisible());
+}
+
+void TestMainWindow::longTestNameInTheTooltip()
+{
+    const QString name = QStringLiteral("Generics, constraints and the default value of a type parameter in C# 2.0");
+    FixtureBank bank = oneTestBank({simpleQuestion(3)});
+    bank.tests = {{1, name}};
+    UiHarness ui(bank);
+    TForm1 &f = ui.main();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    GroupBarItemView *catalogue = f.RzGroup1->view();
+    const QRect item = catalogue->itemRect(f.RzGroup1->items().first());
+    QVERIFY(catalogue->fontMetrics().horizontalAdvance(name) > item.width());   // the row cuts it short
+    // The mouse resting on the item shows the whole name.
+    QHelpEvent help(QEvent::ToolTip, item.center(), catalogue->viewport()->mapToGlobal(item.center()));
+    QApplication::sendEvent(catalogue->viewport(), &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), name);
+    QToolTip::hideText();
+}
+
+void TestMainWindow::feedbackWithoutAMailProgramSaysSo()
+{
+    // No handler and no desktop behind the offscreen platform: nothing can open the link.
+    UiHarness ui(oneTestBank({simpleQuestion(3)}));
+    TForm1 &f = ui.main();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QVERIFY(!QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:nobody@kelvo.example"))));
+    QTest::mouseClick(f.RzURLLabel1, Qt::LeftButton, {}, f.RzURLLabel1->rect().center());
+    QMessageBox *box = nullptr;
+    QTRY_VERIFY((box = f.findChild<QMessageBox *>(QStringLiteral("linkNotOpened"))) && box->isVisible());
+    const QString text = box->text();
+    QVERIFY2(text.contains(QStringLiteral("No mail program could be started")), qPrintable(text));
+    QVERIFY2(text.contains(QUrl(f.RzURLLabel1->url()).path()), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("\"Program Feedback\"")), qPrintable(text));
+    QVERIFY(!f.RzURLLabel1->visited());
+    // The window is not blocked for long: the message closes with Enter.
+    QTest::keyClick(box, Qt::Key_Return);
+    QTRY_VERIFY(!f.findChild<QMessageBox *>(QStringLiteral("linkNotOpened")));
 }
 
 // A screen reader meets the items as list items named by their captions, which start a

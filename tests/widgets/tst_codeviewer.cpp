@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QtTest>
 
 class TestCodeViewer : public QObject
@@ -22,6 +24,7 @@ private slots:
     void settings();
     void colouring_data();
     void colouring();
+    void focusFrameWithoutCaret();
 };
 
 void TestCodeViewer::tabsBecomeFourSpaces()
@@ -180,6 +183,46 @@ void TestCodeViewer::colouring()
         QVERIFY(!hit->format.hasProperty(QTextFormat::FontFamilies));
         QVERIFY(!hit->format.hasProperty(QTextFormat::FontPixelSize));
     }
+}
+
+void TestCodeViewer::focusFrameWithoutCaret()
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *before = new QLineEdit(&window);
+    auto *viewer = new CodeViewer(&window);
+    layout->addWidget(before);
+    layout->addWidget(viewer);
+    QStringList lines;
+    for (int i = 0; i < 200; ++i)
+        lines << QStringLiteral("int x%1 = %1;").arg(i);
+    viewer->setCode(lines.join(QLatin1Char('\n')));
+    window.resize(400, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    before->setFocus();
+    QVERIFY(before->hasFocus());
+
+    const QColor navy(0x00, 0x00, 0x80);
+    // A pixel on the frame's line: the top edge of the text area, away from any text.
+    const auto frameOnTop = [viewer](const QColor &colour) {
+        const QImage image = viewer->viewport()->grab().toImage();
+        const QPoint right(image.width() - 10, 0);
+        const QPoint left(0, image.height() / 2);
+        return image.pixelColor(right) == colour && image.pixelColor(left) == colour;
+    };
+    QVERIFY(frameOnTop(Qt::white));
+    QTest::keyClick(before, Qt::Key_Tab);
+    QVERIFY(viewer->hasFocus());
+    QVERIFY(frameOnTop(navy));
+    QCOMPARE(viewer->cursorWidth(), 0);   // still no caret
+    // Scrolled, the frame stays at the edges.
+    QTest::keyClick(viewer, Qt::Key_PageDown);
+    QVERIFY(viewer->verticalScrollBar()->value() > 0);
+    QVERIFY(frameOnTop(navy));
+    QTest::keyClick(viewer, Qt::Key_Tab, Qt::ShiftModifier);
+    QVERIFY(!viewer->hasFocus());
+    QVERIFY(frameOnTop(Qt::white));
 }
 
 QTEST_MAIN(TestCodeViewer)

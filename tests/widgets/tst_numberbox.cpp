@@ -151,6 +151,7 @@ void TestNumberBox::editableChangesOnce()
     box.setRange(1, 999);
     box.setValue(5);
     box.show();
+    QVERIFY(QTest::qWaitForWindowActive(&box));   // the wheel acts on the box with the focus only
     box.setFocus();
     QSignalSpy changed(&box, &QSpinBox::valueChanged);
 

@@ -262,8 +262,7 @@ void TestReviewGrid::sortArrowLeavesTheHeadingFree()
     grid.resize(914, 200);
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
-    if (column != 1)
-        clickHeading(grid, column);
+    clickHeading(grid, column);
     auto *header = static_cast<ReviewGridHeader *>(grid.horizontalHeader());
     QCOMPARE(header->sortIndicatorSection(), column);
     const QRect arrow = header->sortArrowRect(column);
@@ -312,8 +311,10 @@ void TestReviewGrid::headingClickSorts()
     grid.resize(900, 200);
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
-    QCOMPARE(grid.horizontalHeader()->sortIndicatorSection(), 1);
-    QCOMPARE(grid.horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+    // No arrow before the first click: the rows stand as filled.
+    QCOMPARE(grid.horizontalHeader()->sortIndicatorSection(), -1);
+    QCOMPARE(grid.sortColumn(), 1);
+    QCOMPARE(grid.sortOrder(), Qt::AscendingOrder);
 
     for (int col : clicks)
         clickHeading(grid, col);
@@ -328,7 +329,8 @@ void TestReviewGrid::headingClickSorts()
         QVERIFY2(rows.contains(row), qPrintable(row));
     QCOMPARE(grid.sortColumn(), sortColumn);
     QCOMPARE(int(grid.sortOrder()), order);
-    QCOMPARE(grid.horizontalHeader()->sortIndicatorSection(), sortColumn);
+    // A grid too small to sort shows no arrow either.
+    QCOMPARE(grid.horizontalHeader()->sortIndicatorSection(), rows.size() < 2 ? -1 : sortColumn);
     QCOMPARE(int(grid.horizontalHeader()->sortIndicatorOrder()), order);
     QCOMPARE(grid.cellText(0, 0), grid.horizontalHeaderItem(0)->text());   // heading stays
 }
