@@ -5,7 +5,27 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <utility>
+
+namespace {
+
+bool isAscii(const char *bytes, qsizetype size)
+{
+    // Eight bytes at a time: one high bit anywhere means a byte above 0x7f.
+    quint64 high = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        high |= word;
+    }
+    for (; i < size; ++i)
+        high |= quint64(static_cast<unsigned char>(bytes[i]));
+    return (high & 0x8080808080808080ULL) == 0;
+}
+
+} // namespace
 
 SqliteStatement::SqliteStatement(SqliteConnection &connection, const QString &sql, Lifetime lifetime)
 {
@@ -170,6 +190,13 @@ double SqliteStatement::columnDouble(int column) const
 
 QString SqliteStatement::columnText(int column) const
 {
+    // Plain ASCII (most of a bank: code, options, titles) converts byte for byte, far faster
+    // than SQLite's UTF-16 translation; anything else is left to SQLite, whose reading of
+    // malformed UTF-8 stays the one the program has always shown.
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_handle, column));
+    const qsizetype size = sqlite3_column_bytes(m_handle, column);
+    if (isAscii(bytes, size))
+        return QString::fromLatin1(bytes, size);
     const auto *text = static_cast<const QChar *>(sqlite3_column_text16(m_handle, column));
     return QString(text, sqlite3_column_bytes16(m_handle, column) / int(sizeof(QChar)));
 }
