@@ -90,13 +90,6 @@ void SqliteStatement::bindInt(int index, qint64 value)
         fail(code);
 }
 
-void SqliteStatement::bindNull(int index)
-{
-    const int code = sqlite3_bind_null(m_handle, index);
-    if (code != SQLITE_OK)
-        fail(code);
-}
-
 void SqliteStatement::bindText(int index, const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
@@ -173,19 +166,15 @@ QString SqliteStatement::columnName(int column) const
 
 SqliteStatement::ColumnType SqliteStatement::columnType(int column) const
 {
-    static_assert(Integer == SQLITE_INTEGER && Float == SQLITE_FLOAT && Text == SQLITE_TEXT && Blob == SQLITE_BLOB
-                  && Null == SQLITE_NULL);
+    static_assert(int(ColumnType::Integer) == SQLITE_INTEGER && int(ColumnType::Real) == SQLITE_FLOAT
+                  && int(ColumnType::Text) == SQLITE_TEXT && int(ColumnType::Blob) == SQLITE_BLOB
+                  && int(ColumnType::Null) == SQLITE_NULL);
     return ColumnType(sqlite3_column_type(m_handle, column));
 }
 
 qint64 SqliteStatement::columnInt64(int column) const
 {
     return sqlite3_column_int64(m_handle, column);
-}
-
-double SqliteStatement::columnDouble(int column) const
-{
-    return sqlite3_column_double(m_handle, column);
 }
 
 QString SqliteStatement::columnText(int column) const
