@@ -1,6 +1,6 @@
 // kelvo-bench: measures the program against its own references in one run and prints one
 // table. Runs offscreen (it sets QT_QPA_PLATFORM=offscreen for itself and its children).
-//   kelvo-bench [--only startup,catalogue,memory,click,starttest,next,review,tokenizer,verify]   a subset of the rows
+//   kelvo-bench [--only startup,catalogue,memory,click,largeclick,starttest,next,review,tokenizer,verify]   a subset of the rows
 //   kelvo-bench --write-bank FILE                                        writes the bank only
 // Exit status 0 when every figure holds its target, 1 when one misses, 2 when a
 // measurement could not be made.
@@ -29,6 +29,8 @@ constexpr int kStartupRuns = 11;
 constexpr int kMoves = 200;
 constexpr int kClickProcesses = 7;
 constexpr int kClicksPerProcess = 6;
+constexpr int kLargeClickProcesses = 3;
+constexpr int kLargeClicksPerProcess = 3;
 constexpr double kMiB = 1024.0;
 
 void say(const QString &line)
@@ -168,6 +170,50 @@ void clickRows(Run &run)
                    formatRatio(later.median() / first.median()), QStringLiteral("<= 16 ms"), later.median() <= 16});
 }
 
+// A catalogue click on the 5,000-question test to the question window's first paint, against
+// the id look-ups the click needs done straight through SQLite's C API, the two taking turns
+// in the same rounds. Every click reads the test's ids and each question's title and type
+// for the review grid: the bank layer must stay close to the plain C API on that path.
+void largeClickRow(Run &run)
+{
+    say(QStringLiteral("catalogue clicks on %1 questions: %2 processes of %3 clicks...")
+            .arg(run.layout.largeTestSize)
+            .arg(kLargeClickProcesses)
+            .arg(kLargeClicksPerProcess));
+    Samples clicks;
+    Samples reference;
+    for (int i = 0; i < kLargeClickProcesses; ++i) {
+        const ChildRun child = runChildProgram(run.binDir + QStringLiteral("/kelvo-bench-startup"),
+                                               {QStringLiteral("--bank-dir"), run.bankFolder, QStringLiteral("--clicks"),
+                                                QString::number(run.layout.largeTestId),
+                                                QString::number(kLargeClicksPerProcess)},
+                                               120000);
+        if (!child.ok || child.clickMs.size() != kLargeClicksPerProcess) {
+            run.problems << (child.ok ? QStringLiteral("the click run reported %1 clicks").arg(child.clickMs.size())
+                                      : child.error);
+            return;
+        }
+        for (const double ms : child.clickMs)
+            clicks.add(ms);
+        for (int k = 0; k < kLargeClicksPerProcess; ++k) {
+            int found = 0;
+            QString error;
+            const double ms = sqliteStartTestLookups(run.bankPath, run.layout.largeTestId, &found, &error);
+            if (ms < 0 || found != run.layout.largeTestSize) {
+                run.problems << QStringLiteral("SQLite reference: %1 (%2 ids found)").arg(error).arg(found);
+                return;
+            }
+            reference.add(ms);
+        }
+    }
+    const double ratio = clicks.median() / reference.median();
+    run.table.add({QStringLiteral("Catalogue click to the question window's first paint, 5,000 questions (median of %1)")
+                       .arg(clicks.count()),
+                   formatMs(clicks.median()),
+                   QStringLiteral("SQLite C API, same lookups %1").arg(formatMs(reference.median())), formatRatio(ratio),
+                   QStringLiteral("<= 1.2x"), ratio <= 1.2});
+}
+
 // A whole 5,000-question attempt run to review mode in a child process.
 void memoryRow(Run &run, const StartupFigures &startup)
 {
@@ -299,7 +345,7 @@ int main(int argc, char *argv[])
     if (args.size() == 3 && args.at(1) == QLatin1String("--only"))
         only = args.at(2).split(QLatin1Char(','));
     else if (args.size() != 1) {
-        say(QStringLiteral("usage: kelvo-bench [--only startup,catalogue,memory,click,starttest,next,review,tokenizer,verify] | "
+        say(QStringLiteral("usage: kelvo-bench [--only startup,catalogue,memory,click,largeclick,starttest,next,review,tokenizer,verify] | "
                            "--write-bank FILE"));
         return 2;
     }
@@ -336,6 +382,8 @@ int main(int argc, char *argv[])
         catalogueRow(run);
     if (selected("click"))
         clickRows(run);
+    if (selected("largeclick"))
+        largeClickRow(run);
     if (selected("starttest") || selected("next") || selected("review")) {
         WindowBench bench(run.bankFolder);
         if (selected("starttest"))

@@ -1,6 +1,6 @@
 #include "TForm1.h"
 
-#include <bank/BankSettings.h>
+#include <bank/BankLocator.h>
 #include <widgets/ErrorReporter.h>
 #include <core/KelvoError.h>
 #include <widgets/GroupBar.h>
@@ -56,7 +56,7 @@ TForm1::~TForm1()
 
 void TForm1::FormCreate()
 {
-    m_bank->open(BankSettings::bankPathBeside(m_executableFilePath));
+    m_bank->open(BankLocator::bankPathBeside(m_executableFilePath));
     FillTestList();
 }
 

@@ -52,14 +52,19 @@ int BankField::asInteger() const
     if (m_value.isNull())
         return 0;
 
-    QString subject = QStringLiteral("%1.%2 of %3").arg(m_table, m_column, m_rowKey);
-    if (!m_fileName.isEmpty())
-        subject += QStringLiteral(" in the question bank '%1'").arg(m_fileName);
+    // Every question shown and every row of the review grid reads an integer: the message is
+    // made only for a value that fails.
+    const auto subject = [this] {
+        QString text = QStringLiteral("%1.%2 of %3").arg(m_table, m_column, m_rowKey);
+        if (!m_fileName.isEmpty())
+            text += QStringLiteral(" in the question bank '%1'").arg(m_fileName);
+        return text;
+    };
     const auto notAnInteger = [&subject](const QString &shown) {
-        return KelvoError(QStringLiteral("%1 is not an integer: %2").arg(subject, shown));
+        return KelvoError(QStringLiteral("%1 is not an integer: %2").arg(subject(), shown));
     };
     const auto outOfRange = [&subject](const QString &shown) {
-        return KelvoError(QStringLiteral("%1 is outside the 32-bit integer range: %2").arg(subject, shown));
+        return KelvoError(QStringLiteral("%1 is outside the 32-bit integer range: %2").arg(subject(), shown));
     };
 
     switch (m_value.metaType().id()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SqliteStatement.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -7,8 +9,8 @@
 class BankField
 {
 public:
-    // SQLite's storage class of the value, with SQLite's numbers.
-    enum class Kind { Integer = 1, Real = 2, Text = 3, Blob = 4, Null = 5 };
+    // SQLite's storage class of the value.
+    using Kind = SqliteStatement::ColumnType;
 
     BankField() = default;
     // `fileName`, when given, is the bank file the value came from, named in error messages.

@@ -1,9 +1,17 @@
 #include "BankLocator.h"
 
-#include "BankSettings.h"
-
 #include <QDir>
 #include <QFileInfo>
+
+QString BankLocator::bankPathBeside(const QString &executableFilePath)
+{
+    // The folder is cut at the last separator and keeps it; a bare program name means
+    // the current folder, made absolute so that error messages show where we looked.
+    QString folder = QFileInfo(executableFilePath).absolutePath();
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder + QLatin1String(kFileName);
+}
 
 QString BankLocator::startedPath(const QString &argv0, const QString &searchPath, const QString &currentFolder)
 {
@@ -28,6 +36,6 @@ QString BankLocator::programPathForBank(const QString &startedPath, const QStrin
 {
     if (startedPath.isEmpty() || !QFileInfo(startedPath).isSymLink())
         return realProgramPath;
-    const QFileInfo bank(BankSettings::bankPathBeside(startedPath));
+    const QFileInfo bank(bankPathBeside(startedPath));
     return bank.exists() || bank.isSymLink() ? startedPath : realProgramPath;
 }

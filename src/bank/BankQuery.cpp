@@ -73,7 +73,7 @@ QVector<BankRow> BankQuery::run(const QMap<QString, int> &parameters)
                 kinds << int(m_query.columnType(i));
             }
             rows.append(BankRow(values, kinds, m_statement.table, m_columnNames,
-                                QStringLiteral("row %1 of the result").arg(rows.size() + 1), m_database.fileName()));
+                                QStringLiteral("row ") + QString::number(rows.size() + 1) + QStringLiteral(" of the result"), m_database.fileName()));
         }
     } catch (const SqliteError &error) {
         fail(error.message());

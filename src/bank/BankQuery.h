@@ -19,8 +19,6 @@ public:
     BankQuery(const BankQuery &) = delete;
     BankQuery &operator=(const BankQuery &) = delete;
 
-    const QString &sql() const { return m_statement.sql; }
-
     // Runs the statement and returns every row of its result, in the order they come.
     // Parameters go by name without the ':', matched ignoring case; one of the statement's
     // that is not given runs as 0. Throws KelvoError naming the bank file and the

@@ -12,7 +12,7 @@ class BankRow
 {
 public:
     BankRow() = default;
-    // `kinds` holds each cell's storage class (SqliteStatement::ColumnType).
+    // `kinds` holds each cell's storage class (BankField::Kind).
     BankRow(const QVariantList &values, const QList<int> &kinds, const QString &table, const QStringList &columns,
             const QString &rowKey, const QString &fileName);
 

@@ -148,7 +148,7 @@ BankRow BankTable::rowOf(const SqliteStatement &statement) const
     for (int i = 0; i < m_columns.size(); ++i) {
         const SqliteStatement::ColumnType type = statement.columnType(i);
         kinds << int(type);
-        values << (m_textAsBytes && type == SqliteStatement::Text ? QVariant(statement.columnBytes(i))
+        values << (m_textAsBytes && type == SqliteStatement::ColumnType::Text ? QVariant(statement.columnBytes(i))
                                                                   : statement.columnValue(i));
     }
     QString key;

@@ -5,7 +5,27 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <utility>
+
+namespace {
+
+bool isAscii(const char *bytes, qsizetype size)
+{
+    // Eight bytes at a time: one high bit anywhere means a byte above 0x7f.
+    quint64 high = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        high |= word;
+    }
+    for (; i < size; ++i)
+        high |= quint64(static_cast<unsigned char>(bytes[i]));
+    return (high & 0x8080808080808080ULL) == 0;
+}
+
+} // namespace
 
 SqliteStatement::SqliteStatement(SqliteConnection &connection, const QString &sql, Lifetime lifetime)
 {
@@ -66,13 +86,6 @@ int SqliteStatement::parameterIndex(const QString &name) const
 void SqliteStatement::bindInt(int index, qint64 value)
 {
     const int code = sqlite3_bind_int64(m_handle, index, value);
-    if (code != SQLITE_OK)
-        fail(code);
-}
-
-void SqliteStatement::bindNull(int index)
-{
-    const int code = sqlite3_bind_null(m_handle, index);
     if (code != SQLITE_OK)
         fail(code);
 }
@@ -153,8 +166,9 @@ QString SqliteStatement::columnName(int column) const
 
 SqliteStatement::ColumnType SqliteStatement::columnType(int column) const
 {
-    static_assert(Integer == SQLITE_INTEGER && Float == SQLITE_FLOAT && Text == SQLITE_TEXT && Blob == SQLITE_BLOB
-                  && Null == SQLITE_NULL);
+    static_assert(int(ColumnType::Integer) == SQLITE_INTEGER && int(ColumnType::Real) == SQLITE_FLOAT
+                  && int(ColumnType::Text) == SQLITE_TEXT && int(ColumnType::Blob) == SQLITE_BLOB
+                  && int(ColumnType::Null) == SQLITE_NULL);
     return ColumnType(sqlite3_column_type(m_handle, column));
 }
 
@@ -163,13 +177,15 @@ qint64 SqliteStatement::columnInt64(int column) const
     return sqlite3_column_int64(m_handle, column);
 }
 
-double SqliteStatement::columnDouble(int column) const
-{
-    return sqlite3_column_double(m_handle, column);
-}
-
 QString SqliteStatement::columnText(int column) const
 {
+    // Plain ASCII (most of a bank: code, options, titles) converts byte for byte, far faster
+    // than SQLite's UTF-16 translation; anything else is left to SQLite, whose reading of
+    // malformed UTF-8 stays the one the program has always shown.
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_handle, column));
+    const qsizetype size = sqlite3_column_bytes(m_handle, column);
+    if (isAscii(bytes, size))
+        return QString::fromLatin1(bytes, size);
     const auto *text = static_cast<const QChar *>(sqlite3_column_text16(m_handle, column));
     return QString(text, sqlite3_column_bytes16(m_handle, column) / int(sizeof(QChar)));
 }

@@ -14,7 +14,7 @@ class SqliteStatement
 public:
     enum class Lifetime { Once, Reused };   // Reused: prepared for many runs
     // SQLite's storage classes, with SQLite's own values.
-    enum ColumnType { Integer = 1, Float = 2, Text = 3, Blob = 4, Null = 5 };
+    enum class ColumnType { Integer = 1, Real = 2, Text = 3, Blob = 4, Null = 5 };
 
     SqliteStatement() = default;
     SqliteStatement(SqliteConnection &connection, const QString &sql, Lifetime lifetime = Lifetime::Once);
@@ -30,7 +30,6 @@ public:
     // The parameter's index, 0 when the statement has none of that name (":ID").
     int parameterIndex(const QString &name) const;
     void bindInt(int index, qint64 value);
-    void bindNull(int index);
     void bindText(int index, const QString &text);
     // null, integer, real, text or bytes, by the value's type.
     void bindValue(int index, const QVariant &value);
@@ -48,7 +47,6 @@ public:
     QString columnName(int column) const;
     ColumnType columnType(int column) const;
     qint64 columnInt64(int column) const;
-    double columnDouble(int column) const;
     QString columnText(int column) const;
     // Text or blob as stored, byte for byte.
     QByteArray columnBytes(int column) const;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <bank/BankSchema.h>
-#include <bank/BankSettings.h>
+#include <bank/BankLocator.h>
 #include <core/KelvoError.h>
 #include <bank/QuestionBank.h>
 

@@ -1,7 +1,6 @@
 // Which folder the bank is read from: the real program's, or that of a link it was
 // started through when the link has a bank of its own beside it.
 #include <bank/BankLocator.h>
-#include <bank/BankSettings.h>
 
 #include <QDir>
 #include <QFile>
@@ -81,7 +80,7 @@ private slots:
         const QString program = BankLocator::programPathForBank(at(started), at(QStringLiteral("real/kelvo")));
         QCOMPARE(program, at(expected));
         // The bank path, and so every error message about it, names the folder chosen.
-        QCOMPARE(BankSettings::bankPathBeside(program), at(QFileInfo(expected).path() + QStringLiteral("/db.abs")));
+        QCOMPARE(BankLocator::bankPathBeside(program), at(QFileInfo(expected).path() + QStringLiteral("/db.abs")));
     }
 
     void startedPath_data()

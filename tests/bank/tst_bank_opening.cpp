@@ -95,7 +95,7 @@ private slots:
     {
         QFETCH(QString, executable);
         QFETCH(QString, expected);
-        QCOMPARE(BankSettings::bankPathBeside(executable), expected);
+        QCOMPARE(BankLocator::bankPathBeside(executable), expected);
     }
 
     // The database itself cannot be opened: the message names the file, and nothing is

@@ -311,6 +311,47 @@ private slots:
         bank.close();
     }
 
+    // Text is read as SQLite translates it to UTF-16, whatever the bytes: plain ASCII of any
+    // length and with the first other byte anywhere, other UTF-8, and bytes that are not UTF-8.
+    void textReadsAsStored_data()
+    {
+        QTest::addColumn<QString>("literal");   // an SQL expression stored as the question's code
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty") << "''" << QString(QLatin1String(""));
+        QTest::newRow("short ASCII") << "'int x;'" << "int x;";
+        QTest::newRow("ASCII of 16 bytes") << "'0123456789abcdef'" << "0123456789abcdef";
+        QTest::newRow("ASCII of 17 bytes") << "'0123456789abcdefg'" << "0123456789abcdefg";
+        QTest::newRow("a NUL inside") << "'a' || char(0) || 'b'" << QStringView(u"a\0b", 3).toString();
+        QTest::newRow("other first") << "'\u00e9tat'" << QStringLiteral("\u00e9tat");
+        QTest::newRow("other at byte 7") << "'abcdefg\u00e9'" << QStringLiteral("abcdefg\u00e9");
+        QTest::newRow("other at byte 8") << "'abcdefgh\u00e9'" << QStringLiteral("abcdefgh\u00e9");
+        QTest::newRow("other after 16 bytes") << "'0123456789abcdef\u20ac'" << QStringLiteral("0123456789abcdef\u20ac");
+        QTest::newRow("byte 0x7f") << "CAST(x'617f62' AS TEXT)" << QStringLiteral("a\x7f" "b");
+        QTest::newRow("not UTF-8") << "CAST(x'61ff62c3' AS TEXT)" << QStringLiteral("a\ufffdb\ufffd");
+        QTest::newRow("not UTF-8 after 8 bytes") << "CAST(x'3031323334353637ff' AS TEXT)"
+                                                 << QStringLiteral("01234567\ufffd");
+    }
+
+    void textReadsAsStored()
+    {
+        QFETCH(QString, literal);
+        QFETCH(QString, expected);
+        FixtureBank fixture;
+        fixture.tests = {{1, "A"}};
+        const QString path = m_dir.filePath(QStringLiteral("db.abs"));
+        QString error;
+        QVERIFY2(fixture.write(path, &error,
+                               {QStringLiteral("INSERT INTO Questions VALUES (5, %1, 0, '', '', 't', '')").arg(literal)}),
+                 qPrintable(error));
+        OpenedBank bank(path);
+        bank.open();
+        const std::optional<QuestionRecord> record = bank.question(5);
+        QVERIFY(record);
+        QCOMPARE(record->question, expected);
+        QCOMPARE(record->question.isNull(), false);
+        bank.close();
+    }
+
     void readsOutsideTheRowFail()
     {
         FixtureBank fixture;
