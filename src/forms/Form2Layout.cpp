@@ -123,6 +123,7 @@ void Form2Layout::setupUi(QDialog *Form2)
     lblQuestion->setObjectName(QStringLiteral("lblQuestion"));
     lblQuestion->setTextFormat(Qt::PlainText);
     lblQuestion->setFont(Form2Style::headingFont());
+    Form2Style::setTextColour(lblQuestion, Form2Style::kWindowText);   // it stands on a page
     lblQuestion->setWordWrap(true);
     lblQuestion->setMinimumHeight(29);
     lblQuestion->setStyleSheet(QStringLiteral(
@@ -340,6 +341,9 @@ void Form2Layout::setupUi(QDialog *Form2)
                            static_cast<QWidget *>(RzPanel1), static_cast<QWidget *>(RzPanel3),
                            static_cast<QWidget *>(RzPanel4)})
         RoleAccessible::assign(panel, QAccessible::Pane);
+    // The answers' scroll area and its viewport are one more pane around the options.
+    RoleAccessible::assign(answersScrollArea, QAccessible::Pane);
+    RoleAccessible::assign(answersScrollArea->viewport(), QAccessible::Pane);
     RoleAccessible::assign(RzSeparator1, QAccessible::Separator);
     RzPanel1->setAccessibleName(QStringLiteral("Commands"));
     RzPanel4->setAccessibleName(QStringLiteral("Commands"));

@@ -414,8 +414,8 @@ void TestToolSchema::agreesWithVerifyBlocks()
     const QString path = writeSource(QStringLiteral("verify.yaml"), source);
     QVERIFY(!path.isEmpty());
 
-    // check and build read no verify block: the rest of the source passes.
-    QCOMPARE(ToolRun::run({QStringLiteral("check"), path}).exitCode, 0);
+    // check reads the verify block as verify does: it refuses what the schema refuses.
+    QCOMPARE(ToolRun::run({QStringLiteral("check"), path}).exitCode, accepted ? 0 : 1);
     VerifySource::Result read;
     try {
         read = VerifySource::loadFile(path);
