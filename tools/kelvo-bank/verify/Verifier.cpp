@@ -713,6 +713,9 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
     } else if (!base.compiled) {
         codeAsSaid = false;
         if (!laterFeature) {
+            // The first use of later API is named as such; what follows from it only in the
+            // compile against .NET 2.0 (a name left undeclared) is not reported again.
+            bool laterSaid = false;
             for (int i = 0; i < base.errors.size(); ++i) {
                 const CompilerError &e = base.errors.at(i);
                 if (e.code == QLatin1String("CS1644"))
@@ -720,6 +723,9 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
                 bool later = false;
                 for (const CompilerError &l : base.laterApi)
                     later = later || (l.line == e.line && l.column == e.column && l.code == e.code);
+                if (later && laterSaid)
+                    continue;
+                laterSaid = laterSaid || later;
                 if (later)
                     report(QStringLiteral("the code uses what .NET Framework 2.0 does not have (%1 against its reference "
                                           "assemblies, at %2): %3").arg(e.code, where(base, i), e.message),
@@ -762,7 +768,7 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
             } else if (base.thrown.isEmpty() && (base.crashed || base.exitCode != 0)) {
                 reportHere(QStringLiteral("the program failed (exit status %1) without an exception nobody caught%2")
                                .arg(base.exitCode)
-                               .arg(base.err.trimmed().isEmpty() ? QString() : u": " + shortQuote(base.err.trimmed())));
+                               .arg(base.err.trimmed().isEmpty() ? QString() : QStringLiteral(": ") + shortQuote(base.err.trimmed())));
                 codeAsSaid = false;
             }
             if (c.prints && base.out != *c.prints) {
