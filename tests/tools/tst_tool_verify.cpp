@@ -112,6 +112,10 @@ void TestBankVerify::proofRules_data()
     q("culture in an expression", {QStringLiteral("under de_DE the expression d.ToString() == \"1.5\" gave \"false\" instead of \"true\"")});
     q("a captured foreach variable", {QStringLiteral("proof.yaml:274:25: error: question \"a captured foreach variable\": an anonymous "
                                                      "method captures the foreach variable i")});
+    q("type inference from an anonymous method",
+      {QStringLiteral("question \"type inference from an anonymous method\": line 5 of the code compiles only with C# 3's type "
+                      "inference, which mcs uses: C# 2.0 infers no type argument from an anonymous method or a method group "
+                      "(CS0411 without them")});
     // What the author reads.
     q("a missing last line break", {QStringLiteral("expected output \"42\\n\" but the program printed \"42\"; only the last line "
                                                    "break differs: 'prints: |' keeps one at the end, so write 'prints: |-'")});

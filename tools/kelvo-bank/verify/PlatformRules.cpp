@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 struct Member
@@ -106,6 +108,76 @@ QList<PlatformRules::Use> PlatformRules::capturedForeachVariables(const QString 
         }
     }
     return uses;
+}
+
+QString PlatformRules::withoutCSharp3Inference(const QString &code)
+{
+    const QString text = CSharpText::codeOnly(code);
+    QStringList methods;
+    static const QRegularExpression methodDecl(
+        QStringLiteral("[\\w>\\]]\\s+([A-Za-z_]\\w*)\\s*(?:<[\\w\\s,]+>)?\\s*\\([^;{}()]*\\)\\s*\\{"));
+    for (auto it = methodDecl.globalMatch(text); it.hasNext();)
+        methods << it.next().captured(1);
+    struct Span
+    {
+        qsizetype start, length;
+    };
+    QList<Span> replace;
+    // Every call: a library's generic method (Array.ConvertAll) infers as the code's own do.
+    static const QRegularExpression call(QStringLiteral("(?<![\\w])([A-Za-z_]\\w*)\\s*\\("));
+    static const QStringList notCalls = {QStringLiteral("if"),      QStringLiteral("while"),  QStringLiteral("for"),
+                                         QStringLiteral("foreach"), QStringLiteral("switch"), QStringLiteral("catch"),
+                                         QStringLiteral("using"),   QStringLiteral("lock"),   QStringLiteral("return"),
+                                         QStringLiteral("typeof"),  QStringLiteral("sizeof"), QStringLiteral("delegate"),
+                                         QStringLiteral("default"), QStringLiteral("checked"), QStringLiteral("unchecked")};
+    for (auto it = call.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (notCalls.contains(m.captured(1)))
+            continue;
+        // Its arguments, split at the commas outside brackets.
+        qsizetype i = m.capturedEnd();
+        qsizetype argStart = i;
+        int depth = 0;
+        QList<Span> args;
+        for (; i < text.size(); ++i) {
+            const QChar ch = text.at(i);
+            if (ch == u'(' || ch == u'[' || ch == u'{') {
+                ++depth;
+            } else if (ch == u')' || ch == u']' || ch == u'}') {
+                if (depth == 0) {
+                    args << Span{argStart, i - argStart};
+                    break;
+                }
+                --depth;
+            } else if (ch == u',' && depth == 0) {
+                args << Span{argStart, i - argStart};
+                argStart = i + 1;
+            }
+        }
+        for (const Span &a : args) {
+            const QString arg = text.mid(a.start, a.length).trimmed();
+            static const QRegularExpression anonymous(QStringLiteral("^delegate\\b"));
+            static const QRegularExpression name(QStringLiteral("^[A-Za-z_]\\w*$"));
+            if (anonymous.match(arg).hasMatch() || (name.match(arg).hasMatch() && methods.contains(arg)))
+                replace << a;
+        }
+    }
+    if (replace.isEmpty())
+        return QString();
+    // An anonymous method inside another one goes with it.
+    std::sort(replace.begin(), replace.end(), [](const Span &a, const Span &b) { return a.start < b.start; });
+    QList<Span> outer;
+    for (const Span &r : replace)
+        if (outer.isEmpty() || r.start >= outer.last().start + outer.last().length)
+            outer << r;
+    QString result = code;
+    std::reverse(outer.begin(), outer.end());
+    for (const Span &r : outer) {
+        // Keep the line count: the line breaks inside an anonymous method stay.
+        const QString old = result.mid(r.start, r.length);
+        result.replace(r.start, r.length, QStringLiteral(" null") + QString(old.count(u'\n'), u'\n'));
+    }
+    return result;
 }
 
 bool PlatformRules::textNamesPlatform(const QString &text)

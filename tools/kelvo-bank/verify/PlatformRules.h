@@ -19,6 +19,11 @@ public:
     // Each kind once, at its first use; comments and literals are skipped.
     static QList<Use> platformDependent(const QString &code);
     static QList<Use> capturedForeachVariables(const QString &code);
+    // The code with each anonymous method, and each method group of the code's own methods,
+    // passed to a method replaced by null: C# 2.0 infers no type argument from them (C# 3
+    // does, and so does mcs), so where the code compiles and this fails with CS0411, C# 2.0
+    // does not compile the call. Empty when the code passes none.
+    static QString withoutCSharp3Inference(const QString &code);
     // Whether the question's text says that it assumes Mono (the platform verify runs on).
     static bool textNamesPlatform(const QString &text);
 };

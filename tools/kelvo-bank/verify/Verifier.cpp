@@ -837,6 +837,24 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
                        piece.shown ? at(use.position) : piece.mark);
         }
     }
+    // A call that only C# 3's type inference compiles.
+    if (c.compiles && base.compiled) {
+        const QString without = PlatformRules::withoutCSharp3Inference(c.code);
+        if (!without.isEmpty()) {
+            const CSharpWrapper unit(c.wrap, without, c.mainStatements);
+            const Compiled r = compileText(QStringLiteral("Inference"), unit.unit(), base.program);
+            for (const CompilerError &e : r.errors) {
+                const int line = unit.codeLine(e.line);
+                if (e.code != QLatin1String("CS0411") || line == 0)
+                    continue;
+                report(QStringLiteral("line %1 of the code compiles only with C# 3's type inference, which mcs uses: C# 2.0 "
+                                      "infers no type argument from an anonymous method or a method group (%2 without them: "
+                                      "%3); write the type arguments").arg(line).arg(e.code, e.message),
+                       c.codeMark.isValid() ? SourceMark{c.codeMark.line + line - 1, c.codeMark.column} : c.verifyMark);
+                codeAsSaid = false;
+            }
+        }
+    }
     if (!codeAsSaid)
         return outcome;
 
