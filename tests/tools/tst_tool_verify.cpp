@@ -116,6 +116,8 @@ void TestBankVerify::proofRules_data()
       {QStringLiteral("question \"type inference from an anonymous method\": line 5 of the code compiles only with C# 3's type "
                       "inference, which mcs uses: C# 2.0 infers no type argument from an anonymous method or a method group "
                       "(CS0411 without them")});
+    // Each run starts from the same folder, so the second run does not see the first one's file.
+    q("a program that appends to a file", {});
     // What the author reads.
     q("a missing last line break", {QStringLiteral("expected output \"42\\n\" but the program printed \"42\"; only the last line "
                                                    "break differs: 'prints: |' keeps one at the end, so write 'prints: |-'")});

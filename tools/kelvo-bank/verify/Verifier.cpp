@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -488,7 +489,18 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
     };
     auto runProgram = [&](const QString &exe, bool plain, const QString &lang, int probe) {
         Ran r;
+        // Each run starts from the same folder: what a run wrote is removed after it.
+        const QDir dir(folder.path());
+        const QStringList before = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         r.result = Sandbox::run(QStringLiteral("mono"), MonoTools::runArguments(exe, plain, probe), folder.path(), m_runLimitMs, lang);
+        for (const QString &entry : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            if (!before.contains(entry)) {
+                const QFileInfo info(dir.filePath(entry));
+                if (info.isDir() && !info.isSymLink())
+                    QDir(info.filePath()).removeRecursively();
+                else
+                    QFile::remove(info.filePath());
+            }
         // The probe's line follows whatever the program printed, on a line of that output
         // when the program did not end its last one.
         static const QRegularExpression probeLine(QStringLiteral("\\x{1E}%1 ((?:is|value) \\d+) (.*)$").arg(kProbeTag));
