@@ -110,7 +110,7 @@ builds, checks and imports question banks.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
 # kelvo-bank verify compiles with mcs, runs with mono, and sandboxes the programs with bwrap.
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "mono-mcs, mono-runtime, bubblewrap")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "mono-mcs, mono-runtime, mono-devel, bubblewrap")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

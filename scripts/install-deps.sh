@@ -7,7 +7,7 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev libsqlite3-dev sqlite3
   libyaml-cpp-dev libxml2-dev
-  mono-mcs mono-runtime bubblewrap
+  mono-mcs mono-runtime mono-devel bubblewrap
   fonts-dejavu-core fonts-liberation
   xvfb xauth
   desktop-file-utils appstream

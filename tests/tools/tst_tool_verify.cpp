@@ -31,6 +31,8 @@ private slots:
     void initTestCase();
     void rules_data();
     void rules();
+    void proofRules_data();
+    void proofRules();
     void exitStatusAndSummary();
     void buildSkipsVerifyBlocks();
     void withoutCompiler();
@@ -51,6 +53,7 @@ private:
                       const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment()) const;
     ToolRun m_run;
     QString m_noSandbox;   // why the sandbox cannot start here; empty where it can
+    ToolRun m_proof;   // verify --strict of fixtures/proof.yaml
 };
 
 namespace {
@@ -112,6 +115,83 @@ void TestBankVerify::initTestCase()
                          dir.path());
     // Nothing is written beside the source.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("verify.yaml")});
+
+    // Banks that each teach something false and passed --strict before each tie was held to
+    // what its caption says.
+    m_proof = verifyRun({QStringLiteral("verify"), QDir(qEnvironmentVariable("KELVO_SOURCE_DIR"))
+                                                          .filePath(QStringLiteral("tests/tools/fixtures/proof.yaml")),
+                            QStringLiteral("--strict"), QStringLiteral("--jobs"), QStringLiteral("2")});
+}
+
+void TestBankVerify::proofRules_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("expected");   // a part of each finding line about the question, in order
+
+    const auto q = [](const char *title, QStringList parts) { QTest::newRow(title) << QString::fromUtf8(title) << parts; };
+    // .NET 2.0 is what its reference assemblies have.
+    q("a member that .NET 2.0 does not have",
+      {QStringLiteral("proof.yaml:8:32: error: question \"a member that .NET 2.0 does not have\": the code uses what .NET "
+                      "Framework 2.0 does not have (CS0117 against its reference assemblies, at line 1 of the code): `string' "
+                      "does not contain a definition for `IsNullOrWhiteSpace'")});
+    q("an own type named like a later one", {QStringLiteral("proof.yaml:24:18: error: question \"an own type named like a later "
+                                                            "one\": the code uses what .NET Framework 2.0 does not have (CS0234")});
+    q("net20 of a later member", {QStringLiteral("option 1 is marked right, but '.NET Framework 2.0 has what bool b = "
+                                                 "string.IsNullOrWhiteSpace(null); uses' is false: against .NET 2.0's reference "
+                                                 "assemblies it fails with CS0117")});
+    // A tie says what the caption says.
+    q("a constant expression", {QStringLiteral("the mark of option 1 is not proved: the expression true uses no name of the shown code")});
+    q("contains a part of a number", {QStringLiteral("option 1 is marked right, but 'the output holds \"7\"' is false: the program printed \"17\\n\"")});
+    q("runs for a caption that quotes an output",
+      {QStringLiteral("the mark of option 1 is not proved: the caption quotes 10, and 'runs' observes no output")});
+    q("prints for another number", {QStringLiteral("the mark of option 1 is not proved: the caption quotes 3.5, which the tie's text \"3\" does not hold")});
+    q("an expression with a side effect", {QStringLiteral("option 2 is marked right, but '!list.Contains(3)' is false")});
+    q("a value that is not the printed number",
+      {QStringLiteral("the number 4 of option 1 is not proved: the question asks what the code prints, and the value of x (4) is not in the output \"3\\n\"")});
+    q("an append that changes the shown code",
+      {QStringLiteral("the mark of option 1 is not proved: its append: changes y, which the shown code declares"),
+       QStringLiteral("the mark of option 2 is not proved: its append: changes y"),
+       QStringLiteral("the verify block proves none of the question's 2 mark(s)")});
+    q("an exception the hidden main only prints",
+      {QStringLiteral("the program failed (exit status 1) without an exception nobody caught")});
+    // A failing compile proves only its own error.
+    q("a variant that fails for another reason",
+      {QStringLiteral("the mark of option 2 is not proved: the code fails (CS0246 at line 2 of the code), and the option names no error")});
+    q("a line the compiler never reached",
+      {QStringLiteral("option 2 is not marked right, but 'the code fails with CS0029 on line 4' is true: alone, line 4 fails with CS0029")});
+    q("a warning", {});
+    // What Mono on Linux says is not what .NET 2.0 says.
+    q("a constant folded by the JIT",
+      {QStringLiteral("the output depends on the JIT (or on chance): with its optimisations off (mono -O=-all) the program printed \"2\\n\"")});
+    q("Hashtable order", {QStringLiteral("proof.yaml:219:26: error: question \"Hashtable order\": what the code does depends on "
+                                         "Hashtable's enumeration order")});
+    q("Hashtable order on Mono", {});
+    q("culture in a variant", {QStringLiteral("the code of option 1 (with its append:) depends on the culture (or on chance): under de_DE the program printed \"1,5\\n\"")});
+    q("culture in an expression", {QStringLiteral("under de_DE the expression d.ToString() == \"1.5\" gave \"false\" instead of \"true\"")});
+    q("a captured foreach variable", {QStringLiteral("proof.yaml:274:25: error: question \"a captured foreach variable\": an anonymous "
+                                                     "method captures the foreach variable i")});
+    q("type inference from an anonymous method",
+      {QStringLiteral("question \"type inference from an anonymous method\": line 5 of the code compiles only with C# 3's type "
+                      "inference, which mcs uses: C# 2.0 infers no type argument from an anonymous method or a method group "
+                      "(CS0411 without them")});
+    // Each run starts from the same folder, so the second run does not see the first one's file.
+    q("a program that appends to a file", {});
+    // What the author reads.
+    q("a missing last line break", {QStringLiteral("expected output \"42\\n\" but the program printed \"42\"; only the last line "
+                                                   "break differs: 'prints: |' keeps one at the end, so write 'prints: |-'")});
+}
+
+void TestBankVerify::proofRules()
+{
+    QFETCH(QString, title);
+    QFETCH(QStringList, expected);
+    QStringList lines;
+    for (const QString &line : m_proof.out.split(u'\n', Qt::SkipEmptyParts))
+        if (line.contains(QStringLiteral("question \"%1\":").arg(title)))
+            lines << line;
+    QCOMPARE(lines.size(), expected.size());
+    for (int i = 0; i < lines.size(); ++i)
+        QVERIFY2(lines.at(i).contains(expected.at(i)), qPrintable(lines.at(i)));
 }
 
 void TestBankVerify::rules_data()
@@ -134,7 +214,7 @@ void TestBankVerify::rules_data()
     q("uses a C# 3.0 feature",
       {QStringLiteral("verify.yaml:79:7: error: question \"uses a C# 3.0 feature\": the code uses a feature that C# 2.0 does not have: implicitly typed local variable (CS1644)")});
     q("uses a type .NET 2.0 does not have",
-      {QStringLiteral("verify.yaml:90:7: error: question \"uses a type .NET 2.0 does not have\": the code uses HashSet (a type of .NET 3.5), which .NET Framework 2.0 does not have")});
+      {QStringLiteral("verify.yaml:90:7: error: question \"uses a type .NET 2.0 does not have\": the code uses what .NET Framework 2.0 does not have (CS0246 against its reference assemblies, at line 1 of the code): The type or namespace name `HashSet' could not be found. Are you missing an assembly reference?")});
     q("right options match", {});
     q("right options differ from the marks",
       {QStringLiteral("verify.yaml:117:5: error: question \"right options differ from the marks\": verify makes option(s) 2 right, but the answers mark option(s) 1 with <%RA%>"),
@@ -160,20 +240,25 @@ void TestBankVerify::rules_data()
     q("output that differs only in white space",
       {QStringLiteral("verify.yaml:247:5: error: question \"output that differs only in white space\": option 1 is marked right, but 'the output is \"a b\"' is false: the program printed \"a  b\\n\"")});
     q("a block that checks nothing",
-      {QStringLiteral("verify.yaml:258:5: error: question \"a block that checks nothing\": the verify block proves none of the question's 2 mark(s): tie the options to what the code does (options:, or prints: with options that quote the output)")});
+      {QStringLiteral("verify.yaml:258:5: warning: question \"a block that checks nothing\": the mark of option 1 is not proved: nothing ties the option to the code"),
+       QStringLiteral("verify.yaml:258:5: warning: question \"a block that checks nothing\": the mark of option 2 is not proved: nothing ties the option to the code"),
+       QStringLiteral("verify.yaml:258:5: error: question \"a block that checks nothing\": the verify block proves none of the question's 2 mark(s): tie the options to what the code does (options:, or prints: with options that quote the output)")});
     q("marks and numbers proved by expressions", {});
     q("a mark and a number the code refutes",
       {QStringLiteral("verify.yaml:290:5: error: question \"a mark and a number the code refutes\": option 1 is marked right, but 'a[0] == 3' is false: it is false after the code has run"),
        QStringLiteral("verify.yaml:290:5: error: question \"a mark and a number the code refutes\": the number box of option 2 expects 4, but the value of a.Length is 3")});
     q("an expression that does not compile",
-      {QStringLiteral("verify.yaml:303:5: error: question \"an expression that does not compile\": the verify block proves none of the question's 1 mark(s): tie the options to what the code does (options:, or prints: with options that quote the output)"),
+      {QStringLiteral("verify.yaml:303:5: warning: question \"an expression that does not compile\": the mark of option 1 is not proved: 'x == \"one\"' could not be observed (the expression does not compile: CS0019: Operator `==' cannot be applied to operands of type `int' and `string')"),
+       QStringLiteral("verify.yaml:303:5: error: question \"an expression that does not compile\": the verify block proves none of the question's 1 mark(s): tie the options to what the code does (options:, or prints: with options that quote the output)"),
        QStringLiteral("verify.yaml:306:11: error: question \"an expression that does not compile\": option 1: the expression x == \"one\" does not compile: CS0019: Operator `==' cannot be applied to operands of type `int' and `string'")});
     q("output that depends on the culture",
-      {QStringLiteral("verify.yaml:315:5: error: question \"output that depends on the culture\": the output depends on the culture (or on chance): under de_DE the program printed \"1,5\\n\" instead of \"1.5\\n\"")});
+      {QStringLiteral("verify.yaml:315:5: error: question \"output that depends on the culture\": the output depends on the culture (or on chance): under de_DE the program printed \"1,5\\n\" (exit status 0) instead of \"1.5\\n\" (exit status 0)")});
     q("a number printed as the whole output", {});
     q("one option of several code variants", {});
     q("a right mark proved only by a failing compile",
-      {QStringLiteral("verify.yaml:358:5: error: question \"a right mark proved only by a failing compile\": option 1 is proved right only by 'compiles: false'; name the error the code fails with ('error: CS....')")});
+      {QStringLiteral("verify.yaml:360:5: error: question \"a right mark proved only by a failing compile\": option 1 is proved right only by 'compiles: false'; name the error the code fails with ('error: CS....')"),
+       // "It compiles" is wrong, but a failing compile proves that only with the error it names.
+       QStringLiteral("verify.yaml:360:5: warning: question \"a right mark proved only by a failing compile\": the mark of option 2 is not proved: the code fails (CS0029 at line 1 of the code), and the option names no error; an option is proved by a failing compile only with the error it names ('error: CS....' beside 'compiles: true')")});
 }
 
 void TestBankVerify::rules()
@@ -199,7 +284,7 @@ void TestBankVerify::exitStatusAndSummary()
                                          "0 of 0 numbers proved")),
              qPrintable(m_run.err));
     QCOMPARE(err.mid(err.size() - 2),
-             (QStringList{QStringLiteral("verify.yaml: 24 of 43 marks and 2 of 3 numbers proved"),
+             (QStringList{QStringLiteral("verify.yaml: 22 of 43 marks and 2 of 3 numbers proved"),
                           QStringLiteral("verify.yaml: 30 question(s): 10 verified, 19 failed, 1 without a verify block")}));
 
     // A source whose every block holds passes.
@@ -275,7 +360,8 @@ void TestBankVerify::unreadableSource()
 
 void TestBankVerify::strictAndMutants()
 {
-    // Option 2's mark is tied to nothing: --strict says so, and a mark added to it survives.
+    // Option 2's mark is tied to nothing: a warning says so, --strict makes it an error, and
+    // a mark added to it survives.
     QTemporaryDir dir;
     QVERIFY(writeTextFile(dir.filePath(QStringLiteral("half.yaml")), QStringLiteral(
         "questions:\n"
@@ -285,7 +371,8 @@ void TestBankVerify::strictAndMutants()
         "        - is: x < 0\n"
         "tests:\n  - name: T\n    questions: [1]\n")));
     const ToolRun plain = verifyRun({QStringLiteral("verify"), QStringLiteral("half.yaml")}, dir.path());
-    QCOMPARE(plain.out, QString());
+    QCOMPARE(plain.out, QStringLiteral("half.yaml:9:5: warning: question \"half\": the mark of option 2 is not proved: "
+                                       "nothing ties the option to the code\n"));
     QCOMPARE(plain.exitCode, 0);
     QCOMPARE(plain.err, QStringLiteral("half.yaml: 2 of 3 marks and 1 of 1 numbers proved\n"));
 
@@ -298,7 +385,9 @@ void TestBankVerify::strictAndMutants()
     // Killed: the mark moved to 2 or 3 (option 1 then contradicts), a mark on 3, the number
     // changed either way. Surviving: a mark on option 2, and the mark moved to it... which
     // option 1's expression refutes, so only the added mark lives.
-    QCOMPARE(mutants.out, QStringLiteral("half.yaml:9:5: error: question \"half\": a mutant passes: a mark added to option 2\n"));
+    QCOMPARE(mutants.out, QStringLiteral("half.yaml:9:5: warning: question \"half\": the mark of option 2 is not proved: "
+                                         "nothing ties the option to the code\n"
+                                         "half.yaml:9:5: error: question \"half\": a mutant passes: a mark added to option 2\n"));
     QVERIFY2(mutants.err.contains(QStringLiteral("half.yaml: 6 mutant(s), 1 surviving")), qPrintable(mutants.err));
     QCOMPARE(mutants.exitCode, 1);
 }
@@ -406,7 +495,8 @@ void TestBankVerify::sandboxAttacks()
         QString indented;
         for (const QString &line : code.split(u'\n'))
             indented += QStringLiteral("      ") + line + u'\n';
-        return QStringLiteral("  - title: %1\n    type: single\n    code: |\n%2    answers: \"# %3<%RA%>\"\n"
+        return QStringLiteral("  - title: %1\n    type: single\n    text: What does this print under Mono on Linux?\n"
+                              "    code: |\n%2    answers: \"# %3<%RA%>\"\n"
                               "    verify:\n      wrap: main\n      prints: \"%3\"\n")
             .arg(title, indented, prints);
     };

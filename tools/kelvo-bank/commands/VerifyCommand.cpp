@@ -90,7 +90,7 @@ int verifySourceFile(const QString &path, const VerifyOptions &options)
         const VerifyCase &c = source.cases[i];
         const Verifier::Outcome &r = results[i];
         all.insert(all.end(), r.findings.begin(), r.findings.end());
-        if (!r.findings.empty())
+        if (std::any_of(r.findings.begin(), r.findings.end(), [](const Finding &f) { return f.severity == Finding::Error; }))
             ++failed;
         const Verifier::Proof proof = r.judged ? r.proof : Verifier::prove(r.key, {});
         const QList<Verifier::Key> key = Verifier::keyOf(c.answers);
@@ -132,5 +132,7 @@ int verifySourceFile(const QString &path, const VerifyOptions &options)
         printError(QStringLiteral("%1: %2 question(s): %3 verified, %4 failed, %5 without a verify block")
                        .arg(path).arg(source.questions).arg(verified).arg(failed + int(source.errors.size()))
                        .arg(source.questions - int(source.cases.size()) - int(source.errors.size())));
-    return all.empty() ? ExitStatus::Ok : ExitStatus::Problems;
+    // Warnings (a mark or number not proved, without --strict) do not fail the run.
+    const bool errors = std::any_of(all.begin(), all.end(), [](const Finding &f) { return f.severity == Finding::Error; });
+    return errors ? ExitStatus::Problems : ExitStatus::Ok;
 }

@@ -1,6 +1,6 @@
 #include "CSharpWrapper.h"
 
-#include "Net20Api.h"
+#include "CSharpText.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -104,5 +104,5 @@ int CSharpWrapper::codeLine(int unitLine) const
 bool CSharpWrapper::hasMain() const
 {
     static const QRegularExpression main(QStringLiteral("\\bstatic\\b[^;{}()=]*\\b(?:void|int)\\s+Main\\s*\\("));
-    return main.match(Net20Api::codeOnly(m_unit)).hasMatch();
+    return main.match(CSharpText::codeOnly(m_unit)).hasMatch();
 }

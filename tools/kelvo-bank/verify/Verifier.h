@@ -39,6 +39,7 @@ public:
         QString observation;            // what the option is tied to: `the output is "7"`
         QString fact;                   // what happened: `the program printed "8"`
         bool weak = false;              // a right mark proved only by "does not compile"
+        QString notProof;               // why the observation, though it agrees, proves nothing
         std::optional<qint64> number;   // the number the run produced for its box
         QString numberSource;           // `the value of x`, `the output`
         QString numberWhy;              // why no number, when there is none

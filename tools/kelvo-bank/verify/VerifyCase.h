@@ -22,13 +22,15 @@ struct OptionCheck
         Fails,      // the code does not compile (any error)
         Error,      // the code fails with error `text` on the shown lines (on `line`, when set)
         Is,         // the C# boolean expression `text` is true after the shown code has run
-        Net20       // the code `text` uses only what .NET Framework 2.0 has
+        Net20,      // the code `text` compiles against .NET Framework 2.0's reference assemblies
+        Warns       // the code compiles, and the compiler warns `text` on a shown line
     };
     Kind kind = Kind::None;
     QString text;
     int line = 0;
     QString value;    // `value:`: a C# expression whose value the number box must hold
     QString append;   // `append:`: code added after the shown code, for this option alone
+    QString expectError;   // with Compiles: the error that must be the only one when the code fails
     SourceMark mark;
 };
 
@@ -37,6 +39,7 @@ struct VerifyCase
 {
     QString title;
     QString type;                     // single or multiple
+    QString text;                     // the question's text, as the learner reads it
     QString code;
     QString answers;
     SourceMark verifyMark;            // the `verify:` key

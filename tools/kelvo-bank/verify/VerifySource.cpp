@@ -28,7 +28,7 @@ const QStringList kVerifyKeys = {QStringLiteral("wrap"),   QStringLiteral("main"
 const QStringList kOptionKeys = {QStringLiteral("prints"),  QStringLiteral("contains"), QStringLiteral("throws"),
                                  QStringLiteral("compiles"), QStringLiteral("runs"), QStringLiteral("error"),   QStringLiteral("line"),
                                  QStringLiteral("is"),      QStringLiteral("value"),    QStringLiteral("append"),
-                                 QStringLiteral("net20")};
+                                 QStringLiteral("net20"),   QStringLiteral("warns")};
 
 } // namespace
 
@@ -84,6 +84,7 @@ void VerifySource::readQuestion(const YAML::Node &question)
     VerifyCase c;
     c.title = text(question["title"]);
     c.type = text(question["type"]);
+    c.text = text(question["text"]);
     c.code = text(question["code"]);
     c.answers = text(question["answers"]);
     // Findings about the block point at its key.
@@ -273,11 +274,12 @@ void VerifySource::readOptions(const YAML::Node &list, VerifyCase &c)
                     check.kind = OptionCheck::Kind::Net20;
                 } else if (key == QLatin1String("is")) {
                     check.kind = OptionCheck::Kind::Is;
-                } else if (key == QLatin1String("error")) {
+                } else if (key == QLatin1String("error") || key == QLatin1String("warns")) {
                     static const QRegularExpression code(QStringLiteral("^CS[0-9]{4}$"));
-                    check.kind = OptionCheck::Kind::Error;
+                    check.kind = key == QLatin1String("error") ? OptionCheck::Kind::Error : OptionCheck::Kind::Warns;
                     if (!code.match(v).hasMatch())
-                        error(value, subject, QStringLiteral("%1: error must be a compiler error code such as CS0266, not '%2'").arg(where, v));
+                        error(value, subject, QStringLiteral("%1: %2 must be a compiler message code such as CS0266, not '%3'")
+                                                  .arg(where, key, v));
                 } else if (key == QLatin1String("runs")) {
                     check.kind = OptionCheck::Kind::Runs;
                     if (v != QLatin1String("true"))
@@ -294,9 +296,18 @@ void VerifySource::readOptions(const YAML::Node &list, VerifyCase &c)
                 check.text = v;
             }
         }
+        if (observations == 2 && check.kind == OptionCheck::Kind::Error && entry["compiles"]
+            && text(entry["compiles"]) == QLatin1String("true")) {
+            // `compiles: true` with `error:`: the error the code must fail with, alone, when it does not compile.
+            check.kind = OptionCheck::Kind::Compiles;
+            check.expectError = text(entry["error"]);
+            check.text = QStringLiteral("true");
+            observations = 1;
+        }
         if (observations > 1)
             error(entry, subject, QStringLiteral("%1: one observation per option (one of prints, contains, throws, "
-                                                 "runs, compiles, error, is, net20)").arg(where));
+                                                 "runs, compiles, error, warns, is, net20; 'error' may name the error "
+                                                 "of 'compiles: true')").arg(where));
         if (check.line > 0 && check.kind != OptionCheck::Kind::Error && check.kind != OptionCheck::Kind::Compiles)
             error(entry, subject, QStringLiteral("%1: 'line' goes with 'error' or 'compiles: true'").arg(where));
         checks << check;
