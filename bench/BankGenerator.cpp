@@ -1,7 +1,8 @@
 #include "BankGenerator.h"
 
-#include <bank/BankFileWriter.h>
 #include <core/KelvoError.h>
+
+#include <bank/BankFileWriter.h>
 
 #include <QStringList>
 
@@ -17,13 +18,12 @@ QString pick(std::mt19937 &rng, const char *const *list, size_t size)
     return QString::fromLatin1(list[rng() % size]);
 }
 
-template <size_t N>
-QString pick(std::mt19937 &rng, const char *const (&list)[N])
+template <size_t N> QString pick(std::mt19937 &rng, const char *const (&list)[N])
 {
     return pick(rng, list, N);
 }
 
-} // namespace
+}   // namespace
 
 QString generateCSharpCode(int lineCount, unsigned seed)
 {
@@ -34,7 +34,7 @@ QString generateCSharpCode(int lineCount, unsigned seed)
     const auto indent = [&] { return QString(depth * 4, QLatin1Char(' ')); };
     while (lines.size() < lineCount) {
         const int remaining = lineCount - int(lines.size());
-        if (remaining <= depth) {                      // close what is open
+        if (remaining <= depth) {   // close what is open
             --depth;
             lines << indent() + QStringLiteral("}");
             continue;
@@ -42,8 +42,9 @@ QString generateCSharpCode(int lineCount, unsigned seed)
         switch (rng() % 12) {
         case 0:
             if (depth < 3 && remaining > depth + 2) {
-                lines << indent() + QStringLiteral("public class %1Store<T> where T : class, new()")
-                                        .arg(pick(rng, kNames).toUpper().left(1) + pick(rng, kNames).mid(1));
+                lines << indent()
+                        + QStringLiteral("public class %1Store<T> where T : class, new()")
+                              .arg(pick(rng, kNames).toUpper().left(1) + pick(rng, kNames).mid(1));
                 lines << indent() + QStringLiteral("{");
                 ++depth;
                 break;
@@ -51,47 +52,61 @@ QString generateCSharpCode(int lineCount, unsigned seed)
             Q_FALLTHROUGH();
         case 1:
             if (depth < 4 && remaining > depth + 2) {
-                lines << indent() + QStringLiteral("private static %1 Get%2(%3 %4)")
-                                        .arg(pick(rng, kTypes), pick(rng, kNames), pick(rng, kTypes), pick(rng, kNames));
+                lines << indent()
+                        + QStringLiteral("private static %1 Get%2(%3 %4)")
+                              .arg(pick(rng, kTypes), pick(rng, kNames), pick(rng, kTypes), pick(rng, kNames));
                 lines << indent() + QStringLiteral("{");
                 ++depth;
                 break;
             }
             Q_FALLTHROUGH();
         case 2:
-            lines << indent() + QStringLiteral("// %1 holds the %2 of the last call, see http://example.com/docs")
-                                    .arg(pick(rng, kNames), pick(rng, kNames));
+            lines << indent()
+                    + QStringLiteral("// %1 holds the %2 of the last call, see http://example.com/docs")
+                          .arg(pick(rng, kNames), pick(rng, kNames));
             break;
         case 3:
             lines << indent() + QStringLiteral("/* a block comment over");
-            lines << indent() + QStringLiteral("   two lines, with \"quotes\" inside */ int %1 = %2;")
-                                    .arg(pick(rng, kNames)).arg(rng() % 1000);
+            lines << indent()
+                    + QStringLiteral("   two lines, with \"quotes\" inside */ int %1 = %2;")
+                          .arg(pick(rng, kNames))
+                          .arg(rng() % 1000);
             break;
         case 4:
-            lines << indent() + QStringLiteral("string %1 = \"text with %2 and \\\"escapes\\\"\";")
-                                    .arg(pick(rng, kNames)).arg(rng() % 100);
+            lines << indent()
+                    + QStringLiteral("string %1 = \"text with %2 and \\\"escapes\\\"\";")
+                          .arg(pick(rng, kNames))
+                          .arg(rng() % 100);
             break;
         case 5:
-            lines << indent() + QStringLiteral("if (%1 >= 0x%2 && %3 != null) { %1++; }")
-                                    .arg(pick(rng, kNames)).arg(rng() % 4096, 0, 16).arg(pick(rng, kNames));
+            lines << indent()
+                    + QStringLiteral("if (%1 >= 0x%2 && %3 != null) { %1++; }")
+                          .arg(pick(rng, kNames))
+                          .arg(rng() % 4096, 0, 16)
+                          .arg(pick(rng, kNames));
             break;
         case 6:
-            lines << indent() + QStringLiteral("foreach (%1 item in %2) yield return item;")
-                                    .arg(pick(rng, kTypes), pick(rng, kNames));
+            lines << indent()
+                    + QStringLiteral("foreach (%1 item in %2) yield return item;")
+                          .arg(pick(rng, kTypes), pick(rng, kNames));
             break;
         case 7:
             lines << (rng() % 2 ? QStringLiteral("#if DEBUG") : QStringLiteral("#endif"));
             break;
         case 8:
-            lines << indent() + QStringLiteral("%1 %2 = default(%1); char c = 'x'; double d = %3.5e3;")
-                                    .arg(pick(rng, kTypes), pick(rng, kNames)).arg(rng() % 100);
+            lines << indent()
+                    + QStringLiteral("%1 %2 = default(%1); char c = 'x'; double d = %3.5e3;")
+                          .arg(pick(rng, kTypes), pick(rng, kNames))
+                          .arg(rng() % 100);
             break;
         case 9:
             lines << QString();
             break;
         default:
-            lines << indent() + QStringLiteral("Console.WriteLine(\"{0}: {1}\", %1, %2[%3]);")
-                                    .arg(pick(rng, kNames), pick(rng, kNames)).arg(rng() % 10);
+            lines << indent()
+                    + QStringLiteral("Console.WriteLine(\"{0}: {1}\", %1, %2[%3]);")
+                          .arg(pick(rng, kNames), pick(rng, kNames))
+                          .arg(rng() % 10);
             break;
         }
     }
@@ -105,7 +120,10 @@ QString generateAnswersText(int optionCount, unsigned seed)
     std::mt19937 rng(seed);
     QStringList lines;
     for (int k = 1; k <= optionCount; ++k) {
-        QString line = QStringLiteral("# Option %1: %2 %3 returns %4").arg(k).arg(pick(rng, kTypes), pick(rng, kNames)).arg(rng() % 100);
+        QString line = QStringLiteral("# Option %1: %2 %3 returns %4")
+                           .arg(k)
+                           .arg(pick(rng, kTypes), pick(rng, kNames))
+                           .arg(rng() % 100);
         if (k % 3 == 1)
             line += QStringLiteral("<%RA%>");
         if (k % 5 == 0)
@@ -147,11 +165,12 @@ bool writeBenchBank(const QString &path, const BenchBankLayout &layout, QString 
             for (int i = 0; i < size; ++i) {
                 const int id = nextQuestionId++;
                 const unsigned seed = unsigned(testId * 100000 + i);
-                writer.addQuestion({id, generateCSharpCode(codeLines, seed), options % 2 == 0 ? int(seed % 2) : 1,
-                                    generateAnswersText(options, seed),
-                                    QStringLiteral("The explanation of question %1: the right options are every third one.").arg(id),
-                                    QStringLiteral("Question %1 on generics and iterators").arg(id),
-                                    QStringLiteral("  What does the code of question %1 print?  ").arg(id)});
+                writer.addQuestion(
+                    {id, generateCSharpCode(codeLines, seed), options % 2 == 0 ? int(seed % 2) : 1,
+                     generateAnswersText(options, seed),
+                     QStringLiteral("The explanation of question %1: the right options are every third one.").arg(id),
+                     QStringLiteral("Question %1 on generics and iterators").arg(id),
+                     QStringLiteral("  What does the code of question %1 print?  ").arg(id)});
                 writer.addLink(testId, id);
             }
         };

@@ -16,13 +16,13 @@ QString generateAnswersText(int optionCount, unsigned seed);
 // The tests of the benchmark bank.
 struct BenchBankLayout
 {
-    int largeTestId = 1;      // 5,000 ordinary questions (20 lines of code, 4 options)
+    int largeTestId = 1;   // 5,000 ordinary questions (20 lines of code, 4 options)
     int largeTestSize = 5000;
-    int heavyTestId = 2;      // 210 questions of 1,000 lines of code and 20 options
+    int heavyTestId = 2;   // 210 questions of 1,000 lines of code and 20 options
     int heavyTestSize = 210;
-    int smallTestId = 3;      // 20 ordinary questions: the small attempt
+    int smallTestId = 3;   // 20 ordinary questions: the small attempt
     int smallTestSize = 20;
-    int clickTestId = 4;      // 14 ordinary questions: a catalogue click, as on the sample bank
+    int clickTestId = 4;   // 14 ordinary questions: a catalogue click, as on the sample bank
     int clickTestSize = 14;
 };
 

@@ -49,7 +49,8 @@ ChildRun runChildProgram(const QString &program, const QStringList &arguments, i
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         run.error = QStringLiteral("%1 failed (exit code %2): %3")
-                        .arg(program).arg(process.exitCode())
+                        .arg(program)
+                        .arg(process.exitCode())
                         .arg(QString::fromLocal8Bit(process.readAllStandardError()).trimmed());
         return run;
     }

@@ -11,8 +11,8 @@ struct ChildRun
     bool ok = false;
     double firstPaintMs = 0;
     long residentKiB = -1;
-    QList<double> clickMs;    // the "click-ms" lines, in order
-    QString error;            // why the run failed
+    QList<double> clickMs;   // the "click-ms" lines, in order
+    QString error;           // why the run failed
 };
 
 ChildRun runChildProgram(const QString &program, const QStringList &arguments, int timeoutMs);

@@ -10,7 +10,9 @@
 #include <cstdio>
 
 FirstPaintProbe::FirstPaintProbe(QWidget *window, std::function<void()> onPainted)
-    : QObject(window), m_window(window), m_onPainted(std::move(onPainted))
+    : QObject(window),
+      m_window(window),
+      m_onPainted(std::move(onPainted))
 {
     window->installEventFilter(this);
 }

@@ -12,9 +12,9 @@ bool ResultTable::allPass() const
 
 QString ResultTable::text() const
 {
-    const std::array<QString, 6> heading = {QStringLiteral("Figure"), QStringLiteral("Measured"),
-                                            QStringLiteral("Reference (same run)"), QStringLiteral("Ratio"),
-                                            QStringLiteral("Target"), QStringLiteral("Result")};
+    const std::array<QString, 6> heading = {
+        QStringLiteral("Figure"), QStringLiteral("Measured"), QStringLiteral("Reference (same run)"),
+        QStringLiteral("Ratio"),  QStringLiteral("Target"),   QStringLiteral("Result")};
     std::vector<std::array<QString, 6>> cells;
     cells.push_back(heading);
     for (const Row &r : m_rows)

@@ -19,9 +19,14 @@ double sqliteStartTestLookups(const QString &bankPath, int testId, int *found, Q
     clock.start();
     if (sqlite3_open_v2(QFile::encodeName(bankPath).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK
         || sqlite3_prepare_v2(db, "SELECT questionId FROM tests WHERE testId = ?", -1, &ids, nullptr) != SQLITE_OK
-        || sqlite3_prepare_v2(db, "SELECT title, qType FROM Questions WHERE id = ? ORDER BY rowid LIMIT 1", -1, &row, nullptr) != SQLITE_OK
-        || sqlite3_prepare_v2(db, "SELECT id, question, qType, answers, notes, title, textQuestion FROM Questions"
-                                  " WHERE id = ? ORDER BY rowid LIMIT 1", -1, &first, nullptr) != SQLITE_OK) {
+        || sqlite3_prepare_v2(db, "SELECT title, qType FROM Questions WHERE id = ? ORDER BY rowid LIMIT 1", -1, &row,
+                              nullptr)
+            != SQLITE_OK
+        || sqlite3_prepare_v2(db,
+                              "SELECT id, question, qType, answers, notes, title, textQuestion FROM Questions"
+                              " WHERE id = ? ORDER BY rowid LIMIT 1",
+                              -1, &first, nullptr)
+            != SQLITE_OK) {
         *error = QString::fromUtf8(sqlite3_errmsg(db));
     } else {
         clock.restart();   // the program opens the bank once at start-up, not per attempt

@@ -17,8 +17,7 @@ qint64 utf8Bytes(const QStringList &lines)
     return bytes;
 }
 
-template <class Pass>
-double bestMBps(const QStringList &lines, int runs, Pass pass)
+template <class Pass> double bestMBps(const QStringList &lines, int runs, Pass pass)
 {
     const double megabytes = double(utf8Bytes(lines)) / 1e6;
     double bestSeconds = 1e9;
@@ -33,7 +32,7 @@ double bestMBps(const QStringList &lines, int runs, Pass pass)
 
 volatile qint64 g_sink;   // keeps the passes' results alive
 
-} // namespace
+}   // namespace
 
 double tokenizerMBps(const QStringList &lines, int runs)
 {
@@ -50,7 +49,9 @@ double characterScanMBps(const QStringList &lines, int runs)
 {
     std::array<quint8, 128> classOf{};
     for (int c = 0; c < 128; ++c)
-        classOf[size_t(c)] = quint8((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ? 1 : (c >= '0' && c <= '9') ? 2 : 3);
+        classOf[size_t(c)] = quint8((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ? 1
+                                        : (c >= '0' && c <= '9')                     ? 2
+                                                                                     : 3);
     return bestMBps(lines, runs, [&] {
         std::array<qint64, 4> counts{};
         for (const QString &line : lines)

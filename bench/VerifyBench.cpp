@@ -1,9 +1,9 @@
 #include "VerifyBench.h"
 
+#include <core/KelvoError.h>
+
 #include <verify/CSharpWrapper.h>
 #include <verify/VerifySource.h>
-
-#include <core/KelvoError.h>
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -41,7 +41,7 @@ bool writeFile(const QString &path, const QString &text)
     return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0;
 }
 
-} // namespace
+}   // namespace
 
 VerifyBenchFigures measureVerify(const QString &tool, const QString &source, int jobs)
 {
@@ -64,29 +64,35 @@ VerifyBenchFigures measureVerify(const QString &tool, const QString &source, int
     for (const VerifyCase &c : cases.cases) {
         if (!c.compiles)
             continue;
-        all += QStringLiteral("namespace Floor%1\n{\n%2}\n").arg(figures.units++).arg(
-            CSharpWrapper(c.wrap, c.code, c.mainStatements).unit());
+        all += QStringLiteral("namespace Floor%1\n{\n%2}\n")
+                   .arg(figures.units++)
+                   .arg(CSharpWrapper(c.wrap, c.code, c.mainStatements).unit());
     }
     if (!writeFile(folder.filePath(QStringLiteral("All.cs")), all)
-        || !writeFile(folder.filePath(QStringLiteral("Empty.cs")), QStringLiteral("class Empty { static void Main() { } }\n"))) {
+        || !writeFile(folder.filePath(QStringLiteral("Empty.cs")),
+                      QStringLiteral("class Empty { static void Main() { } }\n"))) {
         figures.error = QStringLiteral("cannot write in %1").arg(folder.path());
         return figures;
     }
-    const Finished empty = runProcess(QStringLiteral("mcs"), {QStringLiteral("-nologo"), QStringLiteral("Empty.cs")}, folder.path(), 60000);
+    const Finished empty = runProcess(QStringLiteral("mcs"), {QStringLiteral("-nologo"), QStringLiteral("Empty.cs")},
+                                      folder.path(), 60000);
     if (!empty.ok) {
-        figures.error = QStringLiteral("mcs cannot compile an empty program: %1").arg(QString::fromUtf8(empty.out + empty.err));
+        figures.error =
+            QStringLiteral("mcs cannot compile an empty program: %1").arg(QString::fromUtf8(empty.out + empty.err));
         return figures;
     }
 
     // verify itself, as the suite runs it.
     QElapsedTimer clock;
     clock.start();
-    const Finished verify = runProcess(tool, {QStringLiteral("verify"), QStringLiteral("--strict"), QStringLiteral("--jobs"),
-                                              QString::number(jobs), QStringLiteral("--verbose"), source},
+    const Finished verify = runProcess(tool,
+                                       {QStringLiteral("verify"), QStringLiteral("--strict"), QStringLiteral("--jobs"),
+                                        QString::number(jobs), QStringLiteral("--verbose"), source},
                                        folder.path(), 900000);
     figures.verifyMs = double(clock.nsecsElapsed()) / 1e6;
     if (!verify.ok) {
-        figures.error = QStringLiteral("verify of %1 failed: %2").arg(source, QString::fromUtf8(verify.out + verify.err).left(2000));
+        figures.error = QStringLiteral("verify of %1 failed: %2")
+                            .arg(source, QString::fromUtf8(verify.out + verify.err).left(2000));
         return figures;
     }
     static const QRegularExpression programs(QStringLiteral("(\\d+) program\\(s\\) run"));
@@ -98,8 +104,9 @@ VerifyBenchFigures measureVerify(const QString &tool, const QString &source, int
     figures.programs = m.captured(1).toInt();
 
     clock.restart();
-    const Finished compile = runProcess(QStringLiteral("mcs"), {QStringLiteral("-langversion:ISO-2"), QStringLiteral("-nologo"),
-                                                                QStringLiteral("-target:library"), QStringLiteral("All.cs")},
+    const Finished compile = runProcess(QStringLiteral("mcs"),
+                                        {QStringLiteral("-langversion:ISO-2"), QStringLiteral("-nologo"),
+                                         QStringLiteral("-target:library"), QStringLiteral("All.cs")},
                                         folder.path(), 300000);
     figures.compileMs = double(clock.nsecsElapsed()) / 1e6;
     if (!compile.ok) {

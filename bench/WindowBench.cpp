@@ -1,12 +1,14 @@
 #include "WindowBench.h"
 
+#include "PaintCounter.h"
+
 #include <widgets/ErrorReporter.h>
 #include <widgets/OptionCheckBox.h>
 #include <widgets/OptionRadioButton.h>
-#include "PaintCounter.h"
 #include <widgets/ReviewGrid.h>
-#include <QuestionForm/TAnswer.h>
+
 #include <Main/TForm1.h>
+#include <QuestionForm/TAnswer.h>
 #include <QuestionForm/TForm2.h>
 
 #include <QAbstractButton>
@@ -26,7 +28,7 @@ QAbstractButton *button(TForm2 &form, const char *name)
     return form.findChild<QAbstractButton *>(QLatin1String(name));
 }
 
-} // namespace
+}   // namespace
 
 void settleEvents()
 {
@@ -113,7 +115,8 @@ Samples WindowBench::nextMoves(int testId, int moves)
         settleEvents();
         const double ms = elapsedMs(clock);
         if (m_form2->attempt().currentQuestion() != positionBefore + 1 || codePaints.count() == paintsBefore) {
-            errors << QStringLiteral("move %1 of test %2 did not show and paint the next question").arg(i + 1).arg(testId);
+            errors
+                << QStringLiteral("move %1 of test %2 did not show and paint the next question").arg(i + 1).arg(testId);
             finishAttempt();
             return {};
         }
@@ -137,7 +140,7 @@ Samples WindowBench::reviewEntries(int testId, int runs)
         const int paintsBefore = gridPaints.count();
         QElapsedTimer clock;
         clock.start();
-        button(*m_form2, "RzBitBtn3")->click();     // Review
+        button(*m_form2, "RzBitBtn3")->click();   // Review
         settleEvents();
         const double ms = elapsedMs(clock);
         if (gridPaints.count() == paintsBefore) {
@@ -146,7 +149,7 @@ Samples WindowBench::reviewEntries(int testId, int runs)
             return {};
         }
         samples.add(ms);
-        button(*m_form2, "RzBitBtn2")->click();     // Continue Test
+        button(*m_form2, "RzBitBtn2")->click();   // Continue Test
         settleEvents();
     }
     finishAttempt();
@@ -166,7 +169,7 @@ Samples WindowBench::endTestingEntries(int testId, int runs)
         PaintCounter gridPaints(m_form2->AdvStringGrid1->viewport());
         QElapsedTimer clock;
         clock.start();
-        button(*m_form2, "RzBitBtn1")->click();     // End testing
+        button(*m_form2, "RzBitBtn1")->click();   // End testing
         settleEvents();
         const double ms = elapsedMs(clock);
         if (gridPaints.count() == 0 || m_form2->attempt().testInProgress()) {

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+
 #include <memory>
 
 class TForm1;
@@ -28,7 +29,7 @@ public:
     // "End testing" on a fresh attempt, `runs` times.
     Samples endTestingEntries(int testId, int runs);
 
-    QStringList errors;       // everything the error reporter got, and faults of the run itself
+    QStringList errors;   // everything the error reporter got, and faults of the run itself
 
 private:
     void chooseAnOption(int step);

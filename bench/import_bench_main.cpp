@@ -21,7 +21,7 @@ double secondsFor(const std::function<void()> &work)
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char *argv[])
 {
@@ -48,9 +48,11 @@ int main(int argc, char *argv[])
     });
 
     out << QStringLiteral("%1  %2\n").arg(QStringLiteral("Import input"), -50).arg(QStringLiteral("seconds"));
-    out << QStringLiteral("%1  %2\n").arg(QStringLiteral("HTML text, %1 paragraphs (%2 chars out)").arg(paragraphs).arg(textSize), -50)
+    out << QStringLiteral("%1  %2\n")
+               .arg(QStringLiteral("HTML text, %1 paragraphs (%2 chars out)").arg(paragraphs).arg(textSize), -50)
                .arg(htmlSeconds, 0, 'f', 3);
-    out << QStringLiteral("%1  %2\n").arg(QStringLiteral("GIFT question, %1 options (%2 imported)").arg(options + 1).arg(imported), -50)
+    out << QStringLiteral("%1  %2\n")
+               .arg(QStringLiteral("GIFT question, %1 options (%2 imported)").arg(options + 1).arg(imported), -50)
                .arg(giftSeconds, 0, 'f', 3);
     return imported == 1 && textSize > 0 ? 0 : 1;
 }

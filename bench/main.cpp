@@ -1,19 +1,21 @@
 // kelvo-bench: measures the program against its own references in one run and prints one
 // table. Runs offscreen (it sets QT_QPA_PLATFORM=offscreen for itself and its children).
-//   kelvo-bench [--only startup,catalogue,memory,click,largeclick,starttest,next,review,tokenizer,verify]   a subset of the rows
-//   kelvo-bench --write-bank FILE                                        writes the bank only
+//   kelvo-bench [--only startup,catalogue,memory,click,largeclick,starttest,next,review,tokenizer,verify]   a subset of
+//   the rows kelvo-bench --write-bank FILE                                        writes the bank only
 // Exit status 0 when every figure holds its target, 1 when one misses, 2 when a
 // measurement could not be made.
 #include "BankGenerator.h"
 #include "ChildProgram.h"
-#include <widgets/Fonts.h>
 #include "ResultTable.h"
 #include "Samples.h"
 #include "SqliteReference.h"
-#include <core/TextLines.h>
 #include "TokenizerBench.h"
 #include "VerifyBench.h"
 #include "WindowBench.h"
+
+#include <core/TextLines.h>
+
+#include <widgets/Fonts.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -65,7 +67,8 @@ std::optional<StartupFigures> measureStartup(Run &run)
     const QString empty = run.binDir + QStringLiteral("/kelvo-bench-empty-window");
     const QString text = run.binDir + QStringLiteral("/kelvo-bench-text-window");
     if (!QFileInfo::exists(run.binDir + QStringLiteral("/db.abs"))) {
-        run.problems << QStringLiteral("the sample bank %1/db.abs is missing: build the sample_bank target").arg(run.binDir);
+        run.problems
+            << QStringLiteral("the sample bank %1/db.abs is missing: build the sample_bank target").arg(run.binDir);
         return std::nullopt;
     }
     say(QStringLiteral("start-up: %1 rounds of the three programs...").arg(kStartupRuns));
@@ -133,9 +136,10 @@ void catalogueRow(Run &run)
         onMany.add(b.firstPaintMs);
     }
     const double ratio = onMany.median() / onFew.median();
-    run.table.add({QStringLiteral("Start-up to the first paint, catalogue of 1,000 tests (median of %1)").arg(kStartupRuns),
-                   formatMs(onMany.median()), QStringLiteral("3 tests %1").arg(formatMs(onFew.median())),
-                   formatRatio(ratio), QStringLiteral("<= 1.1x"), ratio <= 1.1});
+    run.table.add(
+        {QStringLiteral("Start-up to the first paint, catalogue of 1,000 tests (median of %1)").arg(kStartupRuns),
+         formatMs(onMany.median()), QStringLiteral("3 tests %1").arg(formatMs(onFew.median())), formatRatio(ratio),
+         QStringLiteral("<= 1.1x"), ratio <= 1.1});
 }
 
 // A catalogue click to the question window's first frame, in fresh processes: the first
@@ -146,11 +150,11 @@ void clickRows(Run &run)
     Samples first;
     Samples later;
     for (int i = 0; i < kClickProcesses; ++i) {
-        const ChildRun child = runChildProgram(run.binDir + QStringLiteral("/kelvo-bench-startup"),
-                                               {QStringLiteral("--bank-dir"), run.bankFolder, QStringLiteral("--clicks"),
-                                                QString::number(run.layout.clickTestId),
-                                                QString::number(kClicksPerProcess)},
-                                               60000);
+        const ChildRun child =
+            runChildProgram(run.binDir + QStringLiteral("/kelvo-bench-startup"),
+                            {QStringLiteral("--bank-dir"), run.bankFolder, QStringLiteral("--clicks"),
+                             QString::number(run.layout.clickTestId), QString::number(kClicksPerProcess)},
+                            60000);
         if (!child.ok || child.clickMs.size() != kClicksPerProcess) {
             run.problems << (child.ok ? QStringLiteral("the click run reported %1 clicks").arg(child.clickMs.size())
                                       : child.error);
@@ -161,11 +165,13 @@ void clickRows(Run &run)
             later.add(child.clickMs.at(k));
     }
     run.table.add({QStringLiteral("Catalogue click to the question window's first paint, 14 questions: first click "
-                                  "after start-up (median of %1)").arg(kClickProcesses),
+                                  "after start-up (median of %1)")
+                       .arg(kClickProcesses),
                    formatMs(first.median()), QStringLiteral("later clicks %1").arg(formatMs(later.median())),
                    formatRatio(first.median() / later.median()), QStringLiteral("<= 16 ms"), first.median() <= 16});
     run.table.add({QStringLiteral("Catalogue click to the question window's first paint, 14 questions: later clicks "
-                                  "(median of %1)").arg(later.count()),
+                                  "(median of %1)")
+                       .arg(later.count()),
                    formatMs(later.median()), QStringLiteral("first click %1").arg(formatMs(first.median())),
                    formatRatio(later.median() / first.median()), QStringLiteral("<= 16 ms"), later.median() <= 16});
 }
@@ -183,11 +189,11 @@ void largeClickRow(Run &run)
     Samples clicks;
     Samples reference;
     for (int i = 0; i < kLargeClickProcesses; ++i) {
-        const ChildRun child = runChildProgram(run.binDir + QStringLiteral("/kelvo-bench-startup"),
-                                               {QStringLiteral("--bank-dir"), run.bankFolder, QStringLiteral("--clicks"),
-                                                QString::number(run.layout.largeTestId),
-                                                QString::number(kLargeClicksPerProcess)},
-                                               120000);
+        const ChildRun child =
+            runChildProgram(run.binDir + QStringLiteral("/kelvo-bench-startup"),
+                            {QStringLiteral("--bank-dir"), run.bankFolder, QStringLiteral("--clicks"),
+                             QString::number(run.layout.largeTestId), QString::number(kLargeClicksPerProcess)},
+                            120000);
         if (!child.ok || child.clickMs.size() != kLargeClicksPerProcess) {
             run.problems << (child.ok ? QStringLiteral("the click run reported %1 clicks").arg(child.clickMs.size())
                                       : child.error);
@@ -207,11 +213,11 @@ void largeClickRow(Run &run)
         }
     }
     const double ratio = clicks.median() / reference.median();
-    run.table.add({QStringLiteral("Catalogue click to the question window's first paint, 5,000 questions (median of %1)")
-                       .arg(clicks.count()),
-                   formatMs(clicks.median()),
-                   QStringLiteral("SQLite C API, same lookups %1").arg(formatMs(reference.median())), formatRatio(ratio),
-                   QStringLiteral("<= 1.2x"), ratio <= 1.2});
+    run.table.add(
+        {QStringLiteral("Catalogue click to the question window's first paint, 5,000 questions (median of %1)")
+             .arg(clicks.count()),
+         formatMs(clicks.median()), QStringLiteral("SQLite C API, same lookups %1").arg(formatMs(reference.median())),
+         formatRatio(ratio), QStringLiteral("<= 1.2x"), ratio <= 1.2});
 }
 
 // A whole 5,000-question attempt run to review mode in a child process.
@@ -298,17 +304,23 @@ void verifyRow(Run &run)
 {
     const int jobs = 2;
     say(QStringLiteral("verify of the sample and its floor..."));
-    const VerifyBenchFigures f = measureVerify(run.binDir + QStringLiteral("/kelvo-bank"), QStringLiteral(KELVO_SAMPLE_SOURCE), jobs);
+    const VerifyBenchFigures f =
+        measureVerify(run.binDir + QStringLiteral("/kelvo-bank"), QStringLiteral(KELVO_SAMPLE_SOURCE), jobs);
     if (!f.error.isEmpty()) {
         run.problems << f.error;
         return;
     }
     const double floor = f.compileMs + f.startsMs;
-    run.table.add({QStringLiteral("verify --strict --jobs %1 of the sample (%2 programs run)").arg(jobs).arg(f.programs),
-                   formatMs(f.verifyMs),
-                   QStringLiteral("floor %1: one mcs of all %2 units %3 + %4 mono starts %5")
-                       .arg(formatMs(floor)).arg(f.units).arg(formatMs(f.compileMs)).arg(f.programs).arg(formatMs(f.startsMs)),
-                   formatRatio(f.verifyMs / floor), QStringLiteral("<= 2x"), f.verifyMs <= 2 * floor});
+    run.table.add(
+        {QStringLiteral("verify --strict --jobs %1 of the sample (%2 programs run)").arg(jobs).arg(f.programs),
+         formatMs(f.verifyMs),
+         QStringLiteral("floor %1: one mcs of all %2 units %3 + %4 mono starts %5")
+             .arg(formatMs(floor))
+             .arg(f.units)
+             .arg(formatMs(f.compileMs))
+             .arg(f.programs)
+             .arg(formatMs(f.startsMs)),
+         formatRatio(f.verifyMs / floor), QStringLiteral("<= 2x"), f.verifyMs <= 2 * floor});
 }
 
 void tokenizerRow(Run &run)
@@ -323,7 +335,7 @@ void tokenizerRow(Run &run)
                    QStringLiteral(">= 100 MB/s"), tokenizer >= 100});
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char *argv[])
 {
@@ -345,7 +357,8 @@ int main(int argc, char *argv[])
     if (args.size() == 3 && args.at(1) == QLatin1String("--only"))
         only = args.at(2).split(QLatin1Char(','));
     else if (args.size() != 1) {
-        say(QStringLiteral("usage: kelvo-bench [--only startup,catalogue,memory,click,largeclick,starttest,next,review,tokenizer,verify] | "
+        say(QStringLiteral("usage: kelvo-bench [--only "
+                           "startup,catalogue,memory,click,largeclick,starttest,next,review,tokenizer,verify] | "
                            "--write-bank FILE"));
         return 2;
     }
@@ -364,7 +377,8 @@ int main(int argc, char *argv[])
             say(QStringLiteral("kelvo-bench: cannot write the benchmark bank: ") + error);
             return 2;
         }
-        say(QStringLiteral("bench bank: %1 MB written in %2 s (%3 ordinary questions, %4 with 1,000 lines and 20 options)")
+        say(QStringLiteral(
+                "bench bank: %1 MB written in %2 s (%3 ordinary questions, %4 with 1,000 lines and 20 options)")
                 .arg(double(QFileInfo(run.bankPath).size()) / 1e6, 0, 'f', 1)
                 .arg(double(clock.elapsed()) / 1000, 0, 'f', 1)
                 .arg(run.layout.largeTestSize + run.layout.smallTestSize)

@@ -10,14 +10,18 @@
 // catalogue item of TEST_ID N times: each click prints "click-ms T", the time from the
 // click to the question window's first painted frame, and the attempt is then ended and
 // the window closed with its own buttons before the next click.
-#include <widgets/ErrorReporter.h>
 #include "FirstPaintProbe.h"
-#include <widgets/GroupBarGroup.h>
-#include <widgets/GroupBarItem.h>
+
+#include <widgets/ErrorReporter.h>
 #include <widgets/Fonts.h>
 #include <widgets/Glyphs.h>
-#include <QuestionForm/TAnswer.h>
+#include <widgets/GroupBarGroup.h>
+#include <widgets/GroupBarItem.h>
+#include <widgets/OptionCheckBox.h>
+#include <widgets/OptionRadioButton.h>
+
 #include <Main/TForm1.h>
+#include <QuestionForm/TAnswer.h>
 #include <QuestionForm/TForm2.h>
 
 #include <QAbstractButton>
@@ -26,9 +30,6 @@
 #include <QIcon>
 #include <QPushButton>
 #include <QTimer>
-
-#include <widgets/OptionCheckBox.h>
-#include <widgets/OptionRadioButton.h>
 
 #include <cstdio>
 
@@ -77,16 +78,16 @@ void clickCatalogueItem(TForm1 &mainWindow, GroupBarItem *item, int clicksLeft)
     TForm2 &form = *Form2;
     QElapsedTimer clock;
     auto *probe = new FirstPaintProbe(&form, [&form, &clock] {
-        printChildLine(QByteArray("click-ms " + QByteArray::number(double(clock.nsecsElapsed()) / 1e6, 'f', 3)).constData());
+        printChildLine(
+            QByteArray("click-ms " + QByteArray::number(double(clock.nsecsElapsed()) / 1e6, 'f', 3)).constData());
         form.findChild<QAbstractButton *>(QStringLiteral("RzBitBtn1"))->click();   // End testing
         form.findChild<QAbstractButton *>(QStringLiteral("RzBitBtn5"))->click();   // Close
     });
     clock.start();
     item->click();   // returns when the question window has closed again
     delete probe;
-    QTimer::singleShot(0, &mainWindow, [&mainWindow, item, clicksLeft] {
-        clickCatalogueItem(mainWindow, item, clicksLeft - 1);
-    });
+    QTimer::singleShot(0, &mainWindow,
+                       [&mainWindow, item, clicksLeft] { clickCatalogueItem(mainWindow, item, clicksLeft - 1); });
 }
 
 // No one clicks within a fifth of a second of seeing a window: the first click comes that
@@ -100,7 +101,7 @@ void clickWhenIdle(TForm1 &mainWindow, GroupBarItem *item, int clicks)
     QTimer::singleShot(200, &mainWindow, [&mainWindow, item, clicks] { clickCatalogueItem(mainWindow, item, clicks); });
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char *argv[])
 {

@@ -2,6 +2,7 @@
 // line and nothing reaches the collector, or every question is imported and writes out as
 // a source.
 #include "FuzzInput.h"
+
 #include <interchange/AikenImporter.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

@@ -1,7 +1,8 @@
 // The answer-state reader on arbitrary strings: flags, elements and the restore rules.
 // A malformed number may only end in KelvoError, the way the program reports it.
-#include <core/AnswerState.h>
 #include "FuzzInput.h"
+
+#include <core/AnswerState.h>
 #include <core/KelvoError.h>
 #include <core/StrictInt.h>
 

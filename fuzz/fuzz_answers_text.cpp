@@ -1,6 +1,7 @@
 // The answers-text parser on arbitrary text: no crash, and the result keeps its promises.
-#include <core/AnswersText.h>
 #include "FuzzInput.h"
+
+#include <core/AnswersText.h>
 #include <core/KelvoError.h>
 #include <core/TextLines.h>
 

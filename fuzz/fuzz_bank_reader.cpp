@@ -2,10 +2,12 @@
 // for every test, look up every question id (from the links and from a walk over Questions)
 // and read every field, the way the windows do. Every failure must arrive as a KelvoError; the file
 // must come out unchanged.
+#include "FuzzInput.h"
+
+#include <core/KelvoError.h>
+
 #include <bank/BankDatabase.h>
 #include <bank/BankSchema.h>
-#include "FuzzInput.h"
-#include <core/KelvoError.h>
 #include <bank/QuestionBank.h>
 
 #include <QCoreApplication>
@@ -66,7 +68,7 @@ void walk(const QString &path)
     bank.close();
 }
 
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {

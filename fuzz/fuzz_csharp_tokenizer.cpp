@@ -1,7 +1,8 @@
 // The C# tokenizer of the code viewer on arbitrary code, line by line with the carried
 // state, as the highlighter runs it: tokens cover each line in order, without gaps or overlaps.
-#include <core/CSharpTokenizer.h>
 #include "FuzzInput.h"
+
+#include <core/CSharpTokenizer.h>
 #include <core/TextLines.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

@@ -1,6 +1,7 @@
 // kelvo-bank's GIFT reader on arbitrary text: every question is imported or skipped with
 // a message naming the file, and whatever is imported writes out as a source.
 #include "FuzzInput.h"
+
 #include <interchange/GiftImporter.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

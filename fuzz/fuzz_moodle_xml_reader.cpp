@@ -1,7 +1,9 @@
 // kelvo-bank's Moodle XML reader on arbitrary bytes: it imports, skips with a message, or
 // throws KelvoError naming the file; deep nesting included.
 #include "FuzzInput.h"
+
 #include <core/KelvoError.h>
+
 #include <interchange/MoodleXmlImporter.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

@@ -1,7 +1,9 @@
 // kelvo-bank's YAML source reader on arbitrary bytes: it either loads rows with findings
 // or throws KelvoError naming the file.
 #include "FuzzInput.h"
+
 #include <core/KelvoError.h>
+
 #include <source/SourceLoader.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

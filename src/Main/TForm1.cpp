@@ -1,17 +1,20 @@
 #include "TForm1.h"
 
-#include <bank/BankLocator.h>
-#include <widgets/ErrorReporter.h>
 #include <core/KelvoError.h>
+
+#include <bank/BankLocator.h>
+#include <bank/QuestionBank.h>
+
+#include <widgets/BitButton.h>
+#include <widgets/ErrorReporter.h>
 #include <widgets/GroupBar.h>
 #include <widgets/GroupBarGroup.h>
 #include <widgets/GroupBarItem.h>
 #include <widgets/GroupBarItemView.h>
 #include <widgets/LinkLabel.h>
-#include <widgets/BitButton.h>
-#include <bank/QuestionBank.h>
-#include <QuestionForm/TForm2.h>
 #include <widgets/ScreenPlacement.h>
+
+#include <QuestionForm/TForm2.h>
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -21,7 +24,9 @@
 TForm1 *Form1 = nullptr;
 
 TForm1::TForm1(const QString &executableFilePath, QWidget *parent)
-    : QWidget(parent), m_executableFilePath(executableFilePath), m_bank(std::make_unique<QuestionBank>())
+    : QWidget(parent),
+      m_executableFilePath(executableFilePath),
+      m_bank(std::make_unique<QuestionBank>())
 {
     setupUi(this);
     connect(RzBitBtn1, &QPushButton::clicked, this, [this] { ErrorReporter::guard([this] { RzBitBtn1Click(); }); });

@@ -3,6 +3,7 @@
 #include <forms/Form1Layout.h>
 
 #include <QWidget>
+
 #include <memory>
 
 class GroupBarItem;

@@ -1,12 +1,14 @@
 #include "AnswerSheet.h"
 
 #include <core/AnswerState.h>
-#include <widgets/CaptionText.h>
-#include <forms/Form2Style.h>
 #include <core/KelvoError.h>
+
+#include <widgets/CaptionText.h>
 #include <widgets/NumberBox.h>
 #include <widgets/OptionCheckBox.h>
 #include <widgets/OptionRadioButton.h>
+
+#include <forms/Form2Style.h>
 
 #include <QFontMetrics>
 
@@ -115,7 +117,7 @@ constexpr int kBoxWidth = 80;
 constexpr int kBoxHeight = 18;
 constexpr int kBoxSpacing = 30;   // from the end of the caption to the box
 
-} // namespace
+}   // namespace
 
 void AnswerSheet::layOut(int top)
 {
@@ -177,9 +179,8 @@ void AnswerSheet::chainTabOrder(QWidget *before, QWidget *after) const
     // Qt's rule for a group of radio buttons from the start: once one is checked, the Tab
     // key reaches that one, and the arrows move between them. (Qt applies it only after one
     // of them had the focus.)
-    const bool anyChecked = std::any_of(m_options.cbegin(), m_options.cend(), [](const Option &o) {
-        return o.record.Radio && o.record.Radio->isChecked();
-    });
+    const bool anyChecked = std::any_of(m_options.cbegin(), m_options.cend(),
+                                        [](const Option &o) { return o.record.Radio && o.record.Radio->isChecked(); });
     if (anyChecked && !m_reviewMode) {
         for (const Option &option : m_options)
             if (option.record.Radio && !option.record.Radio->isChecked())

@@ -1,11 +1,13 @@
 #pragma once
 
-#include <core/AnswersText.h>
 #include "TAnswer.h"
+
+#include <core/AnswersText.h>
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+
 #include <functional>
 
 class NumberBox;

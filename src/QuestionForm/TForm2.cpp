@@ -2,19 +2,18 @@
 
 #include "AnswerSheet.h"
 
-#include <widgets/Fonts.h>
-
 #include <widgets/AutoSizePanel.h>
 #include <widgets/BitButton.h>
 #include <widgets/CodeViewer.h>
 #include <widgets/ErrorReporter.h>
+#include <widgets/Fonts.h>
 #include <widgets/NumberBox.h>
 #include <widgets/PageControl.h>
 #include <widgets/ScreenPlacement.h>
 
 #include <QCloseEvent>
-#include <QResizeEvent>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QShortcut>
 #include <QWindow>
@@ -26,10 +25,11 @@ namespace {
 const char *const kShortcutProperty = "kelvoShortcut";
 // A command's own tooltip ("Click for end testing and view result"), kept for its keys.
 const char *const kOwnTooltipProperty = "kelvoOwnTooltip";
-}
+}   // namespace
 
 TForm2::TForm2(QuestionBank &bank, QWidget *parent)
-    : QDialog(parent), m_bank(bank)
+    : QDialog(parent),
+      m_bank(bank)
 {
     setupUi(this);
     pnlAnswers->installEventFilter(this);
@@ -120,8 +120,9 @@ void TForm2::setCommandCaption(QAbstractButton *button, const QString &caption)
     QString keys = button->property(kShortcutProperty).toString();
     if (button == RzBitBtn2) {
         // One button, two commands: each caption has its own letter.
-        keys = QKeySequence(caption == QLatin1String("Continue Test") ? QStringLiteral("Alt+T") : QStringLiteral("Alt+Q"))
-                   .toString(QKeySequence::NativeText);
+        keys =
+            QKeySequence(caption == QLatin1String("Continue Test") ? QStringLiteral("Alt+T") : QStringLiteral("Alt+Q"))
+                .toString(QKeySequence::NativeText);
     }
     button->setText(caption);
     const QString own = button->property(kOwnTooltipProperty).toString();

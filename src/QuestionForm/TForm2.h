@@ -1,12 +1,16 @@
 #pragma once
 
-#include <core/Attempt.h>
-#include <forms/Form2Layout.h>
-#include <widgets/ReviewGrid.h>
 #include "TAnswer.h"
+
+#include <core/Attempt.h>
+
+#include <widgets/ReviewGrid.h>
+
+#include <forms/Form2Layout.h>
 
 #include <QDialog>
 #include <QList>
+
 #include <vector>
 
 class NumberBox;
@@ -26,18 +30,18 @@ public:
 
     // Attempt start, end and closing.
     void StartTest(int testId);
-    void RzBitBtn1Click();                      // "End testing"
-    void RzBitBtn5Click();                      // "Close" (both buttons)
-    bool FormCloseQuery();                      // whether the window may close
+    void RzBitBtn1Click();   // "End testing"
+    void RzBitBtn5Click();   // "Close" (both buttons)
+    bool FormCloseQuery();   // whether the window may close
 
     // Display and navigation.
     void ShowQuestion(int questionId);
     void UpdateNavigation();
     void btnPrevClick();
     void btnNextClick();
-    void RzBitBtn4Click();                      // "Jump to Question"
+    void RzBitBtn4Click();   // "Jump to Question"
     void btnNextIncorrectClick();
-    void RzBitBtn3Click();                      // "Review"
+    void RzBitBtn3Click();   // "Review"
     void RzPageControl1Change();
 
     // Answer sheet and capture.
@@ -46,7 +50,7 @@ public:
 
     // Review page.
     void FillReviewGrid();
-    bool RzPageControl1Changing(int NewIndex);  // whether the page may change
+    bool RzPageControl1Changing(int NewIndex);   // whether the page may change
     void AdvStringGrid1DblClickCell(int ARow, int ACol);
     // The cell's alignment, given the grid's default.
     Qt::Alignment AdvStringGrid1GetAlignment(int ARow, int ACol, Qt::Alignment alignment);
@@ -111,7 +115,7 @@ private:
     bool m_laidOut = false;   // sizes computed (shown once, really or off the screen)
     bool m_sheetUnusable = false;
     bool m_startingTest = false;   // inside StartTest
-    QString m_shownQuestionId;   // for messages about the shown question
+    QString m_shownQuestionId;     // for messages about the shown question
 };
 
 // The program-wide question window, set by the program entry (and by tests).

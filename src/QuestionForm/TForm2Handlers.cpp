@@ -1,41 +1,44 @@
 // Every operation and handler of the question window: the attempt's start, end and close,
 // the answer sheet and its capture, showing questions and moving between them, and the
 // review page. The window's set-up and its bindings to these are in TForm2.cpp.
+#include "AnswerSheet.h"
+#include "TAnswer.h"
 #include "TForm2.h"
 
-#include <widgets/AnchorPanel.h>
-#include "AnswerSheet.h"
 #include <core/AnswerState.h>
 #include <core/AnswersText.h>
+#include <core/Grading.h>
+#include <core/KelvoError.h>
+#include <core/StrictInt.h>
+#include <core/TextLines.h>
+
+#include <bank/QuestionBank.h>
+
+#include <widgets/AnchorPanel.h>
 #include <widgets/AutoSizePanel.h>
 #include <widgets/BitButton.h>
 #include <widgets/CodeViewer.h>
 #include <widgets/ErrorReporter.h>
-#include <forms/FeedbackAddress.h>
-#include <forms/Form2Style.h>
-#include <core/Grading.h>
-#include <core/KelvoError.h>
 #include <widgets/LinkLabel.h>
 #include <widgets/NumberBox.h>
 #include <widgets/OptionCheckBox.h>
 #include <widgets/OptionRadioButton.h>
 #include <widgets/PageControl.h>
-#include <bank/QuestionBank.h>
 #include <widgets/SizePanel.h>
-#include <core/StrictInt.h>
-#include "TAnswer.h"
-#include <core/TextLines.h>
 
+#include <forms/FeedbackAddress.h>
+#include <forms/Form2Style.h>
+
+#include <QAccessible>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QTabBar>
+#include <QTextEdit>
 #include <QToolTip>
-#include <QAccessible>
 
 #include <algorithm>
-#include <utility>
 #include <iterator>
-#include <QTextEdit>
+#include <utility>
 
 // ---- Attempt start, end and closing ------------------------------------------------------
 
@@ -140,7 +143,8 @@ void TForm2::BuildAnswerSheet(int questionType, const QString &answersText, cons
         // Nothing of a broken text is put on the panel: an incomplete sheet could only be
         // graded wrongly.
         ErrorReporter::report(QStringLiteral("Question %1: the answers text cannot be read: %2")
-                                  .arg(m_shownQuestionId).arg(parsed.error));
+                                  .arg(m_shownQuestionId)
+                                  .arg(parsed.error));
     } else {
         AnswerSheet sheet(pnlAnswers, questionType, !m_attempt.testInProgress(), state);
         sheet.createOptions(parsed.options);
@@ -307,7 +311,8 @@ void TForm2::focusAfterDisabledCommand(QWidget *hadFocus)
         return;
     if (hadFocus->isEnabled() && hadFocus->isVisibleTo(this))
         return;
-    QWidget *const partners[] = {hadFocus == btnPrev ? btnNext : btnPrev, hadFocus == btnNextIncorrect ? btnNext : nullptr};
+    QWidget *const partners[] = {hadFocus == btnPrev ? btnNext : btnPrev,
+                                 hadFocus == btnNextIncorrect ? btnNext : nullptr};
     for (QWidget *partner : partners) {
         if (partner && partner->isEnabled() && partner->isVisibleTo(this)) {
             setAttribute(Qt::WA_KeyboardFocusChange);
@@ -412,8 +417,8 @@ void TForm2::FillReviewGrid()
             AdvStringGrid1->setCellText(i, 1, question->title);
             AdvStringGrid1->addCheckBox(i, 2, false);
             AdvStringGrid1->setCheckBoxState(i, 2, false);
-            AdvStringGrid1->setCellText(i, 3, question->qType == 0 ? QStringLiteral("Single Choice")
-                                                                   : QStringLiteral("Multiple Choice"));
+            AdvStringGrid1->setCellText(
+                i, 3, question->qType == 0 ? QStringLiteral("Single Choice") : QStringLiteral("Multiple Choice"));
         } else {
             AdvStringGrid1->setCellText(i, 1, QStringLiteral("(question %1 missing from the bank)").arg(questionId));
             AdvStringGrid1->addCheckBox(i, 2, false);
@@ -432,9 +437,11 @@ void TForm2::setSummaryLabel(QLabel *label, const QString &text)
     label->adjustSize();
     // A reader reads the value with its caption ("Right Answered Questions: 15"), as the
     // eye does across the panel.
-    const std::pair<QLabel *, QLabel *> captions[] = {
-        {lblTestName, RzLabel1}, {lblTotalQuestions, RzLabel2}, {lblAnsweredQuestions, RzLabel3},
-        {lblRightAnsweredQuestions, RzLabel4}, {lblStatusPercent, RzLabel5}};
+    const std::pair<QLabel *, QLabel *> captions[] = {{lblTestName, RzLabel1},
+                                                      {lblTotalQuestions, RzLabel2},
+                                                      {lblAnsweredQuestions, RzLabel3},
+                                                      {lblRightAnsweredQuestions, RzLabel4},
+                                                      {lblStatusPercent, RzLabel5}};
     for (const auto &[value, caption] : captions)
         if (value == label)
             label->setAccessibleName(caption->text() + QLatin1Char(' ') + text);
@@ -466,7 +473,8 @@ bool TForm2::RzPageControl1Changing(int NewIndex)
     const auto placeBesideClose = [this](int offset) {
         const QRect closeRect = RzPanel4->placedGeometry(RzBitBtn5);
         const QRect continueRect = RzPanel4->placedGeometry(RzBitBtn2);
-        RzPanel4->place(RzBitBtn2, QRect(closeRect.left() - offset, continueRect.y(), continueRect.width(), continueRect.height()),
+        RzPanel4->place(RzBitBtn2,
+                        QRect(closeRect.left() - offset, continueRect.y(), continueRect.width(), continueRect.height()),
                         RzPanel4->width(), true);
     };
     if (inProgress) {
@@ -478,7 +486,8 @@ bool TForm2::RzPageControl1Changing(int NewIndex)
         placeBesideClose(0);
     } else {
         AdvStringGrid1->setColumnHeading(2, QStringLiteral("Answered Correct"));
-        AdvStringGrid1->setCheckBoxAccessibleTexts(QStringLiteral("Answered correctly"), QStringLiteral("Not answered correctly"));
+        AdvStringGrid1->setCheckBoxAccessibleTexts(QStringLiteral("Answered correctly"),
+                                                   QStringLiteral("Not answered correctly"));
         setCommandCaption(RzBitBtn2, QStringLiteral("View Questions"));
         placeBesideClose(144);
     }
@@ -513,7 +522,8 @@ void TForm2::describeSummary()
     // The summary read as one, by the panel (a stop of the Tab key) and by the grid that
     // has the focus when the page opens.
     QStringList parts;
-    for (QLabel *value : {lblTestName, lblTotalQuestions, lblAnsweredQuestions, lblRightAnsweredQuestions, lblStatusPercent})
+    for (QLabel *value :
+         {lblTestName, lblTotalQuestions, lblAnsweredQuestions, lblRightAnsweredQuestions, lblStatusPercent})
         parts << value->accessibleName();
     if (!lblResult->isHidden())
         parts << lblResult->text();
@@ -536,8 +546,8 @@ void TForm2::tellJumpLimits(const QString &typed)
 {
     const int n = m_attempt.questionCount();
     const QString message = typed.isEmpty()
-                                ? QStringLiteral("Type a question number from 1 to %1.").arg(n)
-                                : QStringLiteral("There is no question %1: the questions are numbered 1 to %2.").arg(typed).arg(n);
+        ? QStringLiteral("Type a question number from 1 to %1.").arg(n)
+        : QStringLiteral("There is no question %1: the questions are numbered 1 to %2.").arg(typed).arg(n);
     // Shown beside the box, and said by a screen reader, which reads the description.
     RzSpinner1->setAccessibleDescription(message);
     QToolTip::showText(RzSpinner1->mapToGlobal(QPoint(0, RzSpinner1->height())), message, RzSpinner1);

@@ -2,8 +2,10 @@
 // the catalogue), then the event loop until the main window has closed. The main window
 // makes the hidden question window once its first frame is on the screen.
 #include <bank/BankLocator.h>
+
 #include <widgets/Fonts.h>
 #include <widgets/Glyphs.h>
+
 #include <Main/TForm1.h>
 
 #include <QApplication>
@@ -14,10 +16,10 @@
 int main(int argc, char *argv[])
 {
     // The path as started, before anything can change argv or the current folder.
-    const QString startedAs = argc > 0 ? BankLocator::startedPath(QFile::decodeName(argv[0]),
-                                                                  QString::fromLocal8Bit(qgetenv("PATH")),
-                                                                  QDir::currentPath())
-                                       : QString();
+    const QString startedAs = argc > 0
+        ? BankLocator::startedPath(QFile::decodeName(argv[0]), QString::fromLocal8Bit(qgetenv("PATH")),
+                                   QDir::currentPath())
+        : QString();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelvo"));
     QApplication::setWindowIcon(Glyphs::appIcon());

@@ -1,8 +1,9 @@
 #include "BankDatabase.h"
 
-#include <core/KelvoError.h>
 #include "SqliteError.h"
 #include "SqliteStatement.h"
+
+#include <core/KelvoError.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,10 +19,10 @@ const int kBusyTimeoutMs = 300;
 bool isWalHeader(const QByteArray &header)
 {
     return header.size() >= 20 && header.startsWith(QByteArray("SQLite format 3", 16))
-           && (header.at(18) == 2 || header.at(19) == 2);
+        && (header.at(18) == 2 || header.at(19) == 2);
 }
 
-} // namespace
+}   // namespace
 
 BankDatabase::~BankDatabase()
 {
@@ -66,8 +67,9 @@ void BankDatabase::open()
         // nothing is created (changes still waiting in a "-wal" file are not seen). Other
         // banks keep SQLite's locking, so that a bank in the middle of a write is refused
         // rather than read half-written.
-        m_connection.open(m_fileName, isWalHeader(header) ? SqliteConnection::Access::ReadOnlyImmutable
-                                                          : SqliteConnection::Access::ReadOnly);
+        m_connection.open(m_fileName,
+                          isWalHeader(header) ? SqliteConnection::Access::ReadOnlyImmutable
+                                              : SqliteConnection::Access::ReadOnly);
         m_connection.setBusyTimeout(kBusyTimeoutMs);
         // A file that is not a database, or is cut short, opens without complaint and
         // fails only at the first read: read the schema now so that it fails here.

@@ -3,6 +3,7 @@
 #include "SqliteConnection.h"
 
 #include <QString>
+
 #include <vector>
 
 // The bank file, opened read-only through SQLite. Opening never creates a file and

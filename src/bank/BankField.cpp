@@ -20,11 +20,16 @@ QString quoted(const QString &text)
     return QLatin1Char('\'') + text.left(shown) + QStringLiteral("...' (%1 characters)").arg(text.size());
 }
 
-} // namespace
+}   // namespace
 
 BankField::BankField(const QVariant &value, const QString &table, const QString &column, const QString &rowKey,
                      const QString &fileName, Kind kind)
-    : m_value(value), m_table(table), m_column(column), m_rowKey(rowKey), m_fileName(fileName), m_kind(kind)
+    : m_value(value),
+      m_table(table),
+      m_column(column),
+      m_rowKey(rowKey),
+      m_fileName(fileName),
+      m_kind(kind)
 {
 }
 

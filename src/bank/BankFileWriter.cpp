@@ -1,8 +1,9 @@
 #include "BankFileWriter.h"
 
 #include "BankSchema.h"
-#include <core/KelvoError.h>
 #include "SqliteError.h"
+
+#include <core/KelvoError.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,7 +31,7 @@ void insert(SqliteStatement &statement, const QVariantList &values)
     statement.step();
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -46,7 +47,7 @@ QString resolvedTarget(const QString &targetPath)
     return info.canonicalFilePath();
 }
 
-} // namespace
+}   // namespace
 
 BankFileWriter::BankFileWriter(const QString &targetPath)
     : m_targetPath(resolvedTarget(targetPath))
@@ -69,15 +70,18 @@ BankFileWriter::BankFileWriter(const QString &targetPath)
         m_connection.exec(QStringLiteral("BEGIN"));
         for (const QString &statement : BankSchema::createStatements())
             m_connection.exec(statement);
-        m_insertTest = SqliteStatement(m_connection, insertStatement(BankSchema::testTable(), BankSchema::testColumns()),
-                                       SqliteStatement::Lifetime::Reused);
-        m_insertQuestion = SqliteStatement(m_connection,
-                                           insertStatement(BankSchema::questionsTable(), BankSchema::questionsColumns()),
-                                           SqliteStatement::Lifetime::Reused);
-        m_insertLink = SqliteStatement(m_connection, insertStatement(BankSchema::linkTable(), BankSchema::linkColumns()),
-                                       SqliteStatement::Lifetime::Reused);
+        m_insertTest =
+            SqliteStatement(m_connection, insertStatement(BankSchema::testTable(), BankSchema::testColumns()),
+                            SqliteStatement::Lifetime::Reused);
+        m_insertQuestion =
+            SqliteStatement(m_connection, insertStatement(BankSchema::questionsTable(), BankSchema::questionsColumns()),
+                            SqliteStatement::Lifetime::Reused);
+        m_insertLink =
+            SqliteStatement(m_connection, insertStatement(BankSchema::linkTable(), BankSchema::linkColumns()),
+                            SqliteStatement::Lifetime::Reused);
     } catch (const SqliteError &error) {
-        throw KelvoError(QStringLiteral("%1: creating the schema failed: %2 (nothing written)").arg(targetPath, error.message()));
+        throw KelvoError(
+            QStringLiteral("%1: creating the schema failed: %2 (nothing written)").arg(targetPath, error.message()));
     }
 }
 

@@ -23,8 +23,8 @@ QString BankLocator::startedPath(const QString &argv0, const QString &searchPath
     // The shell's own search: the first entry that holds an executable file of that name.
     const QStringList folders = searchPath.split(QLatin1Char(':'));
     for (const QString &folder : folders) {
-        const QString candidate = QDir::cleanPath(current.absoluteFilePath(
-            (folder.isEmpty() ? QStringLiteral(".") : folder) + QLatin1Char('/') + argv0));
+        const QString candidate = QDir::cleanPath(
+            current.absoluteFilePath((folder.isEmpty() ? QStringLiteral(".") : folder) + QLatin1Char('/') + argv0));
         const QFileInfo info(candidate);
         if (info.isFile() && info.isExecutable())
             return candidate;

@@ -1,14 +1,16 @@
 #include "BankQuery.h"
 
-#include <core/KelvoError.h>
 #include "SqliteError.h"
+
+#include <core/KelvoError.h>
 
 #include <QScopeGuard>
 
 #include <algorithm>
 
 BankQuery::BankQuery(BankDatabase &database, const BankSchema::QueryStatement &statement)
-    : m_database(database), m_statement(statement)
+    : m_database(database),
+      m_statement(statement)
 {
     m_database.attach(this);
 }
@@ -37,8 +39,9 @@ QVector<BankRow> BankQuery::run(const QMap<QString, int> &parameters)
     // By the statement's own spelling of each name; never set, a parameter runs as its design value, 0.
     QMap<QString, int> values;
     for (auto it = parameters.cbegin(); it != parameters.cend(); ++it) {
-        const auto declared = std::find_if(m_statement.parameters.cbegin(), m_statement.parameters.cend(),
-                                           [&](const QString &name) { return name.compare(it.key(), Qt::CaseInsensitive) == 0; });
+        const auto declared =
+            std::find_if(m_statement.parameters.cbegin(), m_statement.parameters.cend(),
+                         [&](const QString &name) { return name.compare(it.key(), Qt::CaseInsensitive) == 0; });
         if (declared == m_statement.parameters.cend())
             fail(QStringLiteral("the statement has no parameter ':%1'").arg(it.key()));
         values.insert(*declared, it.value());
@@ -72,8 +75,10 @@ QVector<BankRow> BankQuery::run(const QMap<QString, int> &parameters)
                 values << m_query.columnValue(i);
                 kinds << int(m_query.columnType(i));
             }
-            rows.append(BankRow(values, kinds, m_statement.table, m_columnNames,
-                                QStringLiteral("row ") + QString::number(rows.size() + 1) + QStringLiteral(" of the result"), m_database.fileName()));
+            rows.append(
+                BankRow(values, kinds, m_statement.table, m_columnNames,
+                        QStringLiteral("row ") + QString::number(rows.size() + 1) + QStringLiteral(" of the result"),
+                        m_database.fileName()));
         }
     } catch (const SqliteError &error) {
         fail(error.message());

@@ -2,9 +2,14 @@
 
 #include <core/KelvoError.h>
 
-BankRow::BankRow(const QVariantList &values, const QList<int> &kinds, const QString &table,
-                 const QStringList &columns, const QString &rowKey, const QString &fileName)
-    : m_values(values), m_kinds(kinds), m_table(table), m_columns(columns), m_rowKey(rowKey), m_fileName(fileName)
+BankRow::BankRow(const QVariantList &values, const QList<int> &kinds, const QString &table, const QStringList &columns,
+                 const QString &rowKey, const QString &fileName)
+    : m_values(values),
+      m_kinds(kinds),
+      m_table(table),
+      m_columns(columns),
+      m_rowKey(rowKey),
+      m_fileName(fileName)
 {
 }
 

@@ -29,9 +29,8 @@ const QStringList &testColumns()
 const QStringList &questionsColumns()
 {
     static const QStringList columns = {
-        QStringLiteral("id"),      QStringLiteral("question"), QStringLiteral("qType"),
-        QStringLiteral("answers"), QStringLiteral("notes"),    QStringLiteral("title"),
-        QStringLiteral("textQuestion")};
+        QStringLiteral("id"),    QStringLiteral("question"), QStringLiteral("qType"),       QStringLiteral("answers"),
+        QStringLiteral("notes"), QStringLiteral("title"),    QStringLiteral("textQuestion")};
     return columns;
 }
 
@@ -55,8 +54,9 @@ QStringList createStatements()
 {
     return {
         QStringLiteral("CREATE TABLE Test      (id INTEGER NOT NULL UNIQUE, name VARCHAR(60))"),
-        QStringLiteral("CREATE TABLE Questions (id INTEGER NOT NULL UNIQUE, question TEXT, qType INTEGER, answers TEXT,\n"
-                       "                        notes TEXT, title VARCHAR(255), textQuestion TEXT)"),
+        QStringLiteral(
+            "CREATE TABLE Questions (id INTEGER NOT NULL UNIQUE, question TEXT, qType INTEGER, answers TEXT,\n"
+            "                        notes TEXT, title VARCHAR(255), textQuestion TEXT)"),
         QStringLiteral("CREATE TABLE tests     (testId INTEGER, questionId INTEGER)"),
         QStringLiteral("CREATE INDEX tests_testId ON tests(testId)"),
     };
@@ -72,4 +72,4 @@ const QueryStatement &questionIdQuery()
     return query;
 }
 
-} // namespace BankSchema
+}   // namespace BankSchema

@@ -9,12 +9,12 @@
 // the question-id query.
 namespace BankSchema {
 
-const QString &testTable();        // "Test"
-const QString &questionsTable();   // "Questions"
-const QString &linkTable();        // "tests"
-const QStringList &testColumns();       // id, name
-const QStringList &questionsColumns();  // id, question, qType, answers, notes, title, textQuestion
-const QStringList &linkColumns();       // testId, questionId
+const QString &testTable();              // "Test"
+const QString &questionsTable();         // "Questions"
+const QString &linkTable();              // "tests"
+const QStringList &testColumns();        // id, name
+const QStringList &questionsColumns();   // id, question, qType, answers, notes, title, textQuestion
+const QStringList &linkColumns();        // testId, questionId
 
 struct TableColumns
 {
@@ -43,11 +43,19 @@ struct QueryStatement
 // id order).
 const QueryStatement &questionIdQuery();
 
-} // namespace BankSchema
+}   // namespace BankSchema
 
 // Column positions, in the declared order that every reader relies on.
-namespace TestColumn { enum { Id = 0, Name = 1 }; }
-namespace QuestionColumn { enum { Id = 0, Question = 1, QType = 2, Answers = 3, Notes = 4, Title = 5, TextQuestion = 6 }; }
-namespace LinkColumn { enum { TestId = 0, QuestionId = 1 }; }
+namespace TestColumn {
+enum { Id = 0, Name = 1 };
+}
+namespace QuestionColumn {
+enum { Id = 0, Question = 1, QType = 2, Answers = 3, Notes = 4, Title = 5, TextQuestion = 6 };
+}
+namespace LinkColumn {
+enum { TestId = 0, QuestionId = 1 };
+}
 // The one column of the question-id query's result.
-namespace QuestionIdColumn { enum { QuestionId = 0 }; }
+namespace QuestionIdColumn {
+enum { QuestionId = 0 };
+}

@@ -1,8 +1,9 @@
 #include "BankTable.h"
 
 #include "BankSchema.h"
-#include <core/KelvoError.h>
 #include "SqliteError.h"
+
+#include <core/KelvoError.h>
 
 namespace {
 
@@ -18,14 +19,16 @@ bool containsName(const QStringList &names, const QString &name)
     return names.contains(name, Qt::CaseInsensitive);   // SQLite names ignore case
 }
 
-} // namespace
+}   // namespace
 
 BankTable::BankTable(BankDatabase &database, const QString &tableName, const QStringList &columns)
-    : m_database(database), m_tableName(tableName), m_columns(columns),
+    : m_database(database),
+      m_tableName(tableName),
+      m_columns(columns),
       m_idPosition(int(columns.indexOf(QStringLiteral("id")))),
-      m_rowNoun(tableName == BankSchema::questionsTable() ? QStringLiteral("question")
-                : tableName == BankSchema::testTable()    ? QStringLiteral("test")
-                                                             : QStringLiteral("id"))
+      m_rowNoun(tableName == BankSchema::questionsTable()  ? QStringLiteral("question")
+                    : tableName == BankSchema::testTable() ? QStringLiteral("test")
+                                                           : QStringLiteral("id"))
 {
     m_database.attach(this);
 }
@@ -57,8 +60,8 @@ void BankTable::requireActive(const QString &what) const
 
 QStringList BankTable::storedColumns(SqliteConnection &connection, const QString &table)
 {
-    SqliteStatement exists(connection,
-                           QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
+    SqliteStatement exists(
+        connection, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
     exists.bindText(1, table);
     if (!exists.step())
         return {};
@@ -112,8 +115,8 @@ void BankTable::open()
     for (const QString &column : m_columns)
         selected << quoteIdentifier(column);
     selected << rowIdName;
-    const QString selectSql = QStringLiteral("SELECT %1 FROM %2").arg(selected.join(QStringLiteral(", ")),
-                                                                     quoteIdentifier(m_tableName));
+    const QString selectSql =
+        QStringLiteral("SELECT %1 FROM %2").arg(selected.join(QStringLiteral(", ")), quoteIdentifier(m_tableName));
     SqliteStatement probe;
     try {
         probe = SqliteStatement(db, selectSql + QStringLiteral(" ORDER BY %1 LIMIT 1").arg(rowIdName));
@@ -149,7 +152,7 @@ BankRow BankTable::rowOf(const SqliteStatement &statement) const
         const SqliteStatement::ColumnType type = statement.columnType(i);
         kinds << int(type);
         values << (m_textAsBytes && type == SqliteStatement::ColumnType::Text ? QVariant(statement.columnBytes(i))
-                                                                  : statement.columnValue(i));
+                                                                              : statement.columnValue(i));
     }
     QString key;
     if (m_idPosition >= 0 && !values.at(m_idPosition).isNull())
@@ -202,11 +205,11 @@ std::optional<BankRow> BankTable::findRow(const QString &keyColumn, int key)
         m_lookup.finalize();
         m_lookupColumn.clear();
         try {
-            m_lookup = SqliteStatement(m_database.connection(),
-                                       m_selectSql
-                                           + QStringLiteral(" WHERE %1 = ? ORDER BY %2 LIMIT 1")
-                                                 .arg(quoteIdentifier(keyColumn), m_rowIdName),
-                                       SqliteStatement::Lifetime::Reused);
+            m_lookup = SqliteStatement(
+                m_database.connection(),
+                m_selectSql
+                    + QStringLiteral(" WHERE %1 = ? ORDER BY %2 LIMIT 1").arg(quoteIdentifier(keyColumn), m_rowIdName),
+                SqliteStatement::Lifetime::Reused);
         } catch (const SqliteError &error) {
             fail(what(), error.message());
         }

@@ -61,10 +61,10 @@ private:
     BankDatabase &m_database;
     QString m_tableName;
     QStringList m_columns;
-    int m_idPosition;           // of the "id" column, -1 when there is none; names rows in messages
-    QString m_rowNoun;          // "question 17", "test 3", "id 5"
-    QString m_selectSql;        // declared columns, then the row id; no clause
-    QString m_rowIdName;        // the name by which the row id is selected and ordered
+    int m_idPosition;      // of the "id" column, -1 when there is none; names rows in messages
+    QString m_rowNoun;     // "question 17", "test 3", "id 5"
+    QString m_selectSql;   // declared columns, then the row id; no clause
+    QString m_rowIdName;   // the name by which the row id is selected and ordered
     bool m_active = false;
     bool m_textAsBytes = false;
     // Prepared once: the review grid looks up every question of a test.

@@ -1,6 +1,7 @@
 #include "QuestionBank.h"
 
 #include "BankSchema.h"
+
 #include <core/KelvoError.h>
 #include <core/StrictInt.h>
 

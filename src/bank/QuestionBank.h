@@ -38,7 +38,7 @@ struct QuestionLink
 struct QuestionRecord
 {
     int id = 0;
-    QString question;       // the C# code
+    QString question;   // the C# code
     int qType = 0;
     QString answers;
     QString notes;

@@ -7,7 +7,11 @@
 class SqliteError : public KelvoError
 {
 public:
-    SqliteError(const QString &reason, int code) : KelvoError(reason), m_code(code) {}
+    SqliteError(const QString &reason, int code)
+        : KelvoError(reason),
+          m_code(code)
+    {
+    }
 
     int code() const noexcept { return m_code; }
 

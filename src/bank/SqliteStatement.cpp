@@ -25,7 +25,7 @@ bool isAscii(const char *bytes, qsizetype size)
     return (high & 0x8080808080808080ULL) == 0;
 }
 
-} // namespace
+}   // namespace
 
 SqliteStatement::SqliteStatement(SqliteConnection &connection, const QString &sql, Lifetime lifetime)
 {
@@ -33,8 +33,8 @@ SqliteStatement::SqliteStatement(SqliteConnection &connection, const QString &sq
         throw SqliteError(QStringLiteral("the database is not open"), SQLITE_MISUSE);
     const QByteArray utf8 = sql.toUtf8();
     const unsigned flags = lifetime == Lifetime::Reused ? SQLITE_PREPARE_PERSISTENT : 0;
-    const int code = sqlite3_prepare_v3(connection.handle(), utf8.constData(), int(utf8.size()), flags, &m_handle,
-                                        nullptr);
+    const int code =
+        sqlite3_prepare_v3(connection.handle(), utf8.constData(), int(utf8.size()), flags, &m_handle, nullptr);
     if (code != SQLITE_OK) {
         finalize();
         throw SqliteError(connection.reason(code), code);
@@ -70,7 +70,9 @@ void SqliteStatement::finalize() noexcept
 
 QString SqliteStatement::reason(int code) const
 {
-    return QStringLiteral("%1 (SQLite code %2)").arg(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_handle)))).arg(code);
+    return QStringLiteral("%1 (SQLite code %2)")
+        .arg(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_handle))))
+        .arg(code);
 }
 
 void SqliteStatement::fail(int code) const
@@ -118,8 +120,8 @@ void SqliteStatement::bindValue(int index, const QVariant &value)
             break;
         case QMetaType::QByteArray: {
             const QByteArray bytes = value.toByteArray();
-            code = sqlite3_bind_blob64(m_handle, index, bytes.constData(), sqlite3_uint64(bytes.size()),
-                                       SQLITE_TRANSIENT);
+            code =
+                sqlite3_bind_blob64(m_handle, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
             break;
         }
         default:

@@ -9,7 +9,7 @@ bool flagAt(const QString &state, int position)
     return state.size() > position && state[position] == u'1';
 }
 
-} // namespace
+}   // namespace
 
 QString formatAnswerState(bool answered, bool right, const std::vector<AnswerItem> &items)
 {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+
 #include <optional>
 #include <vector>
 
@@ -15,7 +16,7 @@ inline const QString kUnsavedAnswerState = QStringLiteral("00");
 struct AnswerItem
 {
     bool checked = false;
-    std::optional<int> number;    // the number box's value, when the option has one
+    std::optional<int> number;   // the number box's value, when the option has one
 };
 
 QString formatAnswerState(bool answered, bool right, const std::vector<AnswerItem> &items);

@@ -10,7 +10,6 @@ const QString kMarkerEnd = QStringLiteral("%>");
 
 namespace {
 
-
 // The conversion's own message for the text that would be read as the number.
 QString conversionMessage(const QString &numberText)
 {
@@ -22,7 +21,7 @@ QString conversionMessage(const QString &numberText)
     return QString();
 }
 
-} // namespace
+}   // namespace
 
 QString AnswerOption::caption() const
 {
@@ -71,10 +70,12 @@ ParsedAnswers parseAnswersText(const QString &answersText)
             QString problem;
             if (close < 0) {
                 problem = QStringLiteral("line %1: number marker '%2' has no closing '%>' (%3)")
-                              .arg(lineNumber).arg(caption.mid(enl), conversionMessage(QString()));
+                              .arg(lineNumber)
+                              .arg(caption.mid(enl), conversionMessage(QString()));
             } else if (close < enl) {
                 problem = QStringLiteral("line %1: '%>' stands before the number marker in '%2' (%3)")
-                              .arg(lineNumber).arg(caption, conversionMessage(QString()));
+                              .arg(lineNumber)
+                              .arg(caption, conversionMessage(QString()));
             } else {
                 const qsizetype numberStart = enl + kNumberBoxMarker.size();
                 const QString numberText = caption.mid(numberStart, close - numberStart);
@@ -83,10 +84,10 @@ ParsedAnswers parseAnswersText(const QString &answersText)
                     option.expected = expected;
                     caption.remove(enl, close + kMarkerEnd.size() - enl);
                 } else {
-                    problem = QStringLiteral("line %1: '%2' does not hold a valid integer (%3)")
-                                  .arg(lineNumber)
-                                  .arg(caption.mid(enl, close + kMarkerEnd.size() - enl),
-                                       conversionMessage(numberText));
+                    problem =
+                        QStringLiteral("line %1: '%2' does not hold a valid integer (%3)")
+                            .arg(lineNumber)
+                            .arg(caption.mid(enl, close + kMarkerEnd.size() - enl), conversionMessage(numberText));
                 }
             }
             if (!problem.isEmpty()) {
@@ -125,12 +126,14 @@ bool writeAnswersText(const std::vector<AnswerOptionText> &options, QString &mar
         lines.removeAll(QString());
         if (holdsAnswersMarker(first) || (options[k].expected && first.contains(kMarkerEnd))) {
             problem = QStringLiteral("the text of option %1 holds a marker of the answers markup ('%2')")
-                          .arg(k + 1).arg(first);
+                          .arg(k + 1)
+                          .arg(first);
             return false;
         }
         if (first.contains(u'\r')) {
             problem = QStringLiteral("the text of option %1 holds a carriage return, which the answers markup reads "
-                                     "as a line break").arg(k + 1);
+                                     "as a line break")
+                          .arg(k + 1);
             return false;
         }
         // The markers stand after the caption's visible text, its trailing white space between
@@ -139,8 +142,9 @@ bool writeAnswersText(const std::vector<AnswerOptionText> &options, QString &mar
         while (visible > 0 && first[visible - 1].isSpace())
             --visible;
         out << QStringLiteral("# ") + first.left(visible) + (options[k].right ? kRightAnswerMarker : QString())
-                   + first.mid(visible)
-                   + (options[k].expected ? kNumberBoxMarker + QString::number(*options[k].expected) + kMarkerEnd : QString());
+                + first.mid(visible)
+                + (options[k].expected ? kNumberBoxMarker + QString::number(*options[k].expected) + kMarkerEnd
+                                       : QString());
         // A line beginning with '#' would start an option: a space in front keeps it a continuation.
         for (const QString &line : lines)
             out << (isOptionLine(line) ? QStringLiteral(" ") + line : line);

@@ -2,17 +2,18 @@
 
 #include <QString>
 #include <QStringList>
+
 #include <optional>
 #include <vector>
 
 // One option of a question, as its answers text describes it.
 struct AnswerOption
 {
-    QStringList captionLines;     // first line from the option line's third character on, markers removed;
-                                  // then every continuation line, unchanged
-    bool right = false;           // the option line held "<%RA%>"
-    std::optional<int> expected;  // the option line held "<%ENL=n%>": the number box expects n
-    int sourceLine = 0;           // 1-based line number of the option line in the answers text
+    QStringList captionLines;      // first line from the option line's third character on, markers removed;
+                                   // then every continuation line, unchanged
+    bool right = false;            // the option line held "<%RA%>"
+    std::optional<int> expected;   // the option line held "<%ENL=n%>": the number box expects n
+    int sourceLine = 0;            // 1-based line number of the option line in the answers text
 
     // The caption as the option control shows it: the caption lines joined by CR LF.
     QString caption() const;
@@ -25,9 +26,9 @@ QString reviewSuffix(int expected);
 struct ParsedAnswers
 {
     std::vector<AnswerOption> options;
-    QStringList ignoredLines;     // non-empty lines before the first option line (a fault of the text)
-    QString error;                // empty when the whole text parsed; else names the line and what is wrong
-    int errorLine = 0;            // 1-based line of the error, 0 when none
+    QStringList ignoredLines;   // non-empty lines before the first option line (a fault of the text)
+    QString error;              // empty when the whole text parsed; else names the line and what is wrong
+    int errorLine = 0;          // 1-based line of the error, 0 when none
     // Options that parsed before the error are kept in `options`.
     bool ok() const { return error.isEmpty(); }
 };
@@ -35,7 +36,7 @@ struct ParsedAnswers
 // The answers markup's own marks: "<%RA%>" makes an option right, "<%ENL=" n "%>" gives it a
 // number box expecting n, and a line that begins with '#' starts an option.
 extern const QString kRightAnswerMarker;
-extern const QString kNumberBoxMarker;     // "<%ENL=", up to the next kMarkerEnd
+extern const QString kNumberBoxMarker;   // "<%ENL=", up to the next kMarkerEnd
 extern const QString kMarkerEnd;
 bool isOptionLine(const QString &line);
 // True when the text holds a mark that the markup would read on an option line.

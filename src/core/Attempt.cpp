@@ -46,8 +46,8 @@ bool Attempt::storeAnswerState(const QString &state)
     // Every reader looks at the two flags without further checks.
     const auto isFlag = [](QChar c) { return c == u'0' || c == u'1'; };
     if (state.size() < 2 || !isFlag(state[0]) || !isFlag(state[1]))
-        throw KelvoError(QStringLiteral("'%1' is not an answer-state string: it must start with two flags, 0 or 1.")
-                             .arg(state));
+        throw KelvoError(
+            QStringLiteral("'%1' is not an answer-state string: it must start with two flags, 0 or 1.").arg(state));
     if (!testInProgress())
         return false;
     questionsState[CurrentQuestion - 1] = state;

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+
 #include <optional>
 
 // One attempt at a test, without any widget: the question ids in test order, one
@@ -72,8 +73,8 @@ public:
 
     // The moves. Each answers whether the window is to show the question at the position
     // now current.
-    bool previous();        // one back, unless at the first
-    bool next();            // one on, unless at the last
+    bool previous();   // one back, unless at the first
+    bool next();       // one on, unless at the last
     // To the first later position not graded right. When there are later positions but
     // none of them is wrong, the position stays and its question is shown again; at the
     // last position nothing is shown.

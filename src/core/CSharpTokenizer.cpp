@@ -12,33 +12,33 @@
 const QStringList &csharpStandardKeywords()
 {
     static const QStringList words = {
-        QStringLiteral("abstract"), QStringLiteral("base"), QStringLiteral("bool"),
-        QStringLiteral("break"), QStringLiteral("case"), QStringLiteral("catch"),
-        QStringLiteral("char"), QStringLiteral("checked"), QStringLiteral("class"),
-        QStringLiteral("const"), QStringLiteral("continue"), QStringLiteral("decimal"),
-        QStringLiteral("default"), QStringLiteral("default"), QStringLiteral("delegate"),
-        QStringLiteral("do"), QStringLiteral("double"), QStringLiteral("else"),
-        QStringLiteral("enum"), QStringLiteral("event"), QStringLiteral("explicit"),
-        QStringLiteral("extern"), QStringLiteral("false"), QStringLiteral("finally"),
-        QStringLiteral("fixed"), QStringLiteral("float"), QStringLiteral("for"),
-        QStringLiteral("foreach"), QStringLiteral("function"), QStringLiteral("get"),
-        QStringLiteral("goto"), QStringLiteral("if"), QStringLiteral("implementation"),
-        QStringLiteral("implicit"), QStringLiteral("int"), QStringLiteral("interface"),
-        QStringLiteral("internal"), QStringLiteral("is"), QStringLiteral("lock"),
-        QStringLiteral("long"), QStringLiteral("namespace"), QStringLiteral("not"),
-        QStringLiteral("null"), QStringLiteral("object"), QStringLiteral("operator"),
-        QStringLiteral("override"), QStringLiteral("params"), QStringLiteral("private"),
-        QStringLiteral("program"), QStringLiteral("property"), QStringLiteral("protected"),
-        QStringLiteral("public"), QStringLiteral("published"), QStringLiteral("readonly"),
-        QStringLiteral("ref"), QStringLiteral("return"), QStringLiteral("sbyte"),
-        QStringLiteral("sealed"), QStringLiteral("set"), QStringLiteral("short"),
-        QStringLiteral("static"), QStringLiteral("string"), QStringLiteral("struct"),
-        QStringLiteral("switch"), QStringLiteral("this"), QStringLiteral("throw"),
-        QStringLiteral("to"), QStringLiteral("true"), QStringLiteral("try"),
-        QStringLiteral("type"), QStringLiteral("typeof"), QStringLiteral("ubyte"),
-        QStringLiteral("uint"), QStringLiteral("ulong"), QStringLiteral("unchecked"),
-        QStringLiteral("unsafe"), QStringLiteral("ushort"), QStringLiteral("using"),
-        QStringLiteral("value"), QStringLiteral("virtual"), QStringLiteral("void"),
+        QStringLiteral("abstract"), QStringLiteral("base"),      QStringLiteral("bool"),
+        QStringLiteral("break"),    QStringLiteral("case"),      QStringLiteral("catch"),
+        QStringLiteral("char"),     QStringLiteral("checked"),   QStringLiteral("class"),
+        QStringLiteral("const"),    QStringLiteral("continue"),  QStringLiteral("decimal"),
+        QStringLiteral("default"),  QStringLiteral("default"),   QStringLiteral("delegate"),
+        QStringLiteral("do"),       QStringLiteral("double"),    QStringLiteral("else"),
+        QStringLiteral("enum"),     QStringLiteral("event"),     QStringLiteral("explicit"),
+        QStringLiteral("extern"),   QStringLiteral("false"),     QStringLiteral("finally"),
+        QStringLiteral("fixed"),    QStringLiteral("float"),     QStringLiteral("for"),
+        QStringLiteral("foreach"),  QStringLiteral("function"),  QStringLiteral("get"),
+        QStringLiteral("goto"),     QStringLiteral("if"),        QStringLiteral("implementation"),
+        QStringLiteral("implicit"), QStringLiteral("int"),       QStringLiteral("interface"),
+        QStringLiteral("internal"), QStringLiteral("is"),        QStringLiteral("lock"),
+        QStringLiteral("long"),     QStringLiteral("namespace"), QStringLiteral("not"),
+        QStringLiteral("null"),     QStringLiteral("object"),    QStringLiteral("operator"),
+        QStringLiteral("override"), QStringLiteral("params"),    QStringLiteral("private"),
+        QStringLiteral("program"),  QStringLiteral("property"),  QStringLiteral("protected"),
+        QStringLiteral("public"),   QStringLiteral("published"), QStringLiteral("readonly"),
+        QStringLiteral("ref"),      QStringLiteral("return"),    QStringLiteral("sbyte"),
+        QStringLiteral("sealed"),   QStringLiteral("set"),       QStringLiteral("short"),
+        QStringLiteral("static"),   QStringLiteral("string"),    QStringLiteral("struct"),
+        QStringLiteral("switch"),   QStringLiteral("this"),      QStringLiteral("throw"),
+        QStringLiteral("to"),       QStringLiteral("true"),      QStringLiteral("try"),
+        QStringLiteral("type"),     QStringLiteral("typeof"),    QStringLiteral("ubyte"),
+        QStringLiteral("uint"),     QStringLiteral("ulong"),     QStringLiteral("unchecked"),
+        QStringLiteral("unsafe"),   QStringLiteral("ushort"),    QStringLiteral("using"),
+        QStringLiteral("value"),    QStringLiteral("virtual"),   QStringLiteral("void"),
         QStringLiteral("while"),
     };
     return words;
@@ -46,16 +46,15 @@ const QStringList &csharpStandardKeywords()
 
 const QStringList &csharpRegionKeywords()
 {
-    static const QStringList words = { QStringLiteral("#endregion"), QStringLiteral("#region") };
+    static const QStringList words = {QStringLiteral("#endregion"), QStringLiteral("#region")};
     return words;
 }
 
 const QStringList &csharpConditionalDefines()
 {
     static const QStringList words = {
-        QStringLiteral("#define"), QStringLiteral("#else"), QStringLiteral("#endif"),
-        QStringLiteral("#error"), QStringLiteral("#if"), QStringLiteral("#line"),
-        QStringLiteral("#undef"), QStringLiteral("#warning"),
+        QStringLiteral("#define"), QStringLiteral("#else"), QStringLiteral("#endif"), QStringLiteral("#error"),
+        QStringLiteral("#if"),     QStringLiteral("#line"), QStringLiteral("#undef"), QStringLiteral("#warning"),
     };
     return words;
 }
@@ -72,9 +71,9 @@ using Kind = CSharpTokenKind;
 
 // Character classes of the ASCII range, looked up once per character.
 enum CharClass : unsigned char {
-    Symbol = 1,     // a symbol character other than the space
-    Space = 2,      // space or tab: ends a word, emitted as Plain
-    Quote = 4,      // ' or "
+    Symbol = 1,   // a symbol character other than the space
+    Space = 2,    // space or tab: ends a word, emitted as Plain
+    Quote = 4,    // ' or "
     Digit = 8,
     HexLetter = 16,
     AlnumUnderscore = 32,   // a character that glues a web address to the text before it
@@ -88,7 +87,7 @@ struct CharTable
     {
         for (QChar c : csharpSymbolCharacters())
             classes[c.unicode()] |= Symbol;
-        classes[u' '] = Space;  // the space ends a word like a symbol, but draws as Plain
+        classes[u' '] = Space;   // the space ends a word like a symbol, but draws as Plain
         classes[u'\t'] = Space;
         classes[u'\''] |= Quote;
         classes[u'"'] |= Quote;
@@ -197,7 +196,10 @@ class Tokenizer
 {
 public:
     Tokenizer(QStringView line, std::vector<CSharpToken> &out)
-        : m_s(line.utf16()), m_n(int(line.size())), m_out(out), m_cls(charTable())
+        : m_s(line.utf16()),
+          m_n(int(line.size())),
+          m_out(out),
+          m_cls(charTable())
     {
     }
 
@@ -374,8 +376,7 @@ private:
         const char16_t first = m_s[start];
         if (first >= u'0' && first <= u'9') {
             int k = start + 1;
-            if (first == u'0' && k + 1 < j && (m_s[k] | 0x20) == u'x'
-                && (m_cls.of(m_s[k + 1]) & (Digit | HexLetter))) {
+            if (first == u'0' && k + 1 < j && (m_s[k] | 0x20) == u'x' && (m_cls.of(m_s[k + 1]) & (Digit | HexLetter))) {
                 k += 2;
                 while (k < j && (m_cls.of(m_s[k]) & (Digit | HexLetter)))
                     ++k;
@@ -397,7 +398,7 @@ private:
     const CharTable &m_cls;
 };
 
-} // namespace
+}   // namespace
 
 std::vector<CSharpToken> tokenizeCSharpLine(QStringView line, CSharpLineState &state)
 {

@@ -22,7 +22,7 @@ quint32 mix(quint32 from, quint32 to, int step, int steps)
     return out;
 }
 
-} // namespace
+}   // namespace
 
 double relativeLuminance(quint32 rgb)
 {
@@ -42,7 +42,8 @@ quint32 readableOn(quint32 text, quint32 background, double minimum)
     background &= 0xFFFFFF;
     if (contrastRatio(text, background) >= minimum)
         return text;
-    const quint32 target = contrastRatio(0x000000, background) >= contrastRatio(0xFFFFFF, background) ? 0x000000 : 0xFFFFFF;
+    const quint32 target =
+        contrastRatio(0x000000, background) >= contrastRatio(0xFFFFFF, background) ? 0x000000 : 0xFFFFFF;
     constexpr int kSteps = 64;
     for (int step = 1; step < kSteps; ++step) {
         const quint32 candidate = mix(text, target, step, kSteps);

@@ -1,16 +1,17 @@
 #pragma once
 
 #include <QString>
+
 #include <optional>
 #include <vector>
 
 // What one option control shows at the moment of the save.
 struct OptionReading
 {
-    bool checked = false;          // its radio button or check box is checked
-    bool right = false;            // its Tag is 1
-    std::optional<int> number;     // its number box's value, when it has one
-    int expected = 0;              // its number box's Tag (the expected number)
+    bool checked = false;        // its radio button or check box is checked
+    bool right = false;          // its Tag is 1
+    std::optional<int> number;   // its number box's value, when it has one
+    int expected = 0;            // its number box's Tag (the expected number)
 };
 
 // The kind of sheet being graded: radio buttons (type 0) or check boxes (type 1).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+
 #include <stdexcept>
 
 // The one exception type of the program. Every failure (a bank that cannot be
@@ -12,7 +13,10 @@ class KelvoError : public std::runtime_error
 {
 public:
     explicit KelvoError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
+        : std::runtime_error(message.toStdString()),
+          m_message(message)
+    {
+    }
 
     const QString &message() const noexcept { return m_message; }
 

@@ -17,8 +17,7 @@ bool tryStrToIntStrict(const QString &text, int &value)
         return false;   // empty, or a sign alone
 
     // Accumulate as a negative number so that the minimum of the range fits.
-    const qint64 limit = negative ? -qint64(std::numeric_limits<int>::min())
-                                  : qint64(std::numeric_limits<int>::max());
+    const qint64 limit = negative ? -qint64(std::numeric_limits<int>::min()) : qint64(std::numeric_limits<int>::max());
     qint64 magnitude = 0;
     for (; i < n; ++i) {
         const char16_t c = text[i].unicode();

@@ -1,12 +1,13 @@
 #include "Form1Layout.h"
 
-#include <widgets/BitButton.h>
 #include "FeedbackAddress.h"
+#include "PixelFont.h"
+
+#include <widgets/BitButton.h>
 #include <widgets/Glyphs.h>
 #include <widgets/GroupBar.h>
 #include <widgets/GroupBarGroup.h>
 #include <widgets/LinkLabel.h>
-#include "PixelFont.h"
 #include <widgets/RoleAccessible.h>
 #include <widgets/WinColor.h>
 
@@ -18,8 +19,8 @@ void Form1Layout::setupUi(QWidget *Form1)
     Form1->setObjectName(QStringLiteral("Form1"));
     Form1->setWindowTitle(QStringLiteral("Kelvo C# 2005 (.NET 2.0)"));
     // A fixed dialog border: close box, no minimise or maximise box.
-    Form1->setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
-                          | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    Form1->setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint);
     Form1->setFixedSize(318, 236);
     Form1->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
     Form1->setWindowIcon(Glyphs::appIcon());

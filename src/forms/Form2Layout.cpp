@@ -1,5 +1,7 @@
 #include "Form2Layout.h"
 
+#include "Form2Style.h"
+
 #include <widgets/AnchorPanel.h>
 #include <widgets/AnswerScrollArea.h>
 #include <widgets/AutoSizePanel.h>
@@ -11,11 +13,10 @@
 #include <widgets/PageControl.h>
 #include <widgets/QuestionAreaLayout.h>
 #include <widgets/QuestionHeading.h>
-#include <widgets/RoleAccessible.h>
 #include <widgets/ReviewGrid.h>
+#include <widgets/RoleAccessible.h>
 #include <widgets/SizePanel.h>
 #include <widgets/VerticalLabel.h>
-#include "Form2Style.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -75,14 +76,13 @@ QFrame *makeBar(QWidget *parent, const char *name)
     return f;
 }
 
-} // namespace
+}   // namespace
 
 void Form2Layout::setupUi(QDialog *Form2)
 {
     Form2->setObjectName(QStringLiteral("Form2"));
     // Sizable; of the title-bar icons only maximise, no system menu: there is no close box.
-    Form2->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowMaximizeButtonHint);
+    Form2->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint);
     Form2->setWindowTitle(QStringLiteral("Form2"));
     Form2->setFont(Form2Style::windowFont());
     Form2->setSizeGripEnabled(false);
@@ -126,9 +126,9 @@ void Form2Layout::setupUi(QDialog *Form2)
     Form2Style::setTextColour(lblQuestion, Form2Style::kWindowText);   // it stands on a page
     lblQuestion->setWordWrap(true);
     lblQuestion->setMinimumHeight(29);
-    lblQuestion->setStyleSheet(QStringLiteral(
-        "QLabel#lblQuestion { border: 1px solid #000080; border-top-color: #2020a0;"
-        " border-left-color: #2020a0; padding: 4px 3px 4px 3px; }"));
+    lblQuestion->setStyleSheet(
+        QStringLiteral("QLabel#lblQuestion { border: 1px solid #000080; border-top-color: #2020a0;"
+                       " border-left-color: #2020a0; padding: 4px 3px 4px 3px; }"));
     lblQuestion->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // The question takes the focus after every question shown (QLabel made it click-only).
     lblQuestion->setFocusPolicy(Qt::StrongFocus);
@@ -156,9 +156,9 @@ void Form2Layout::setupUi(QDialog *Form2)
 
     RzSeparator1 = makeBar(tshQuestion, "RzSeparator1");
     RzSeparator1->setFixedHeight(2);
-    RzSeparator1->setStyleSheet(QStringLiteral(
-        "QFrame#RzSeparator1 { background: qlineargradient(x1:0, y1:0, x2:1, y2:0,"
-        " stop:0 #9c9b91, stop:1 #f5f6f7); }"));
+    RzSeparator1->setStyleSheet(
+        QStringLiteral("QFrame#RzSeparator1 { background: qlineargradient(x1:0, y1:0, x2:1, y2:0,"
+                       " stop:0 #9c9b91, stop:1 #f5f6f7); }"));
     questionLayout->addWidget(RzSeparator1);
 
     RzSizePanel1 = new SizePanel(tshQuestion);
@@ -197,12 +197,14 @@ void Form2Layout::setupUi(QDialog *Form2)
     RzPanel1->setBackgroundRole(QPalette::Button);   // button face, not the page's colour
     questionLayout->addWidget(RzPanel1);
 
-    btnPrev = makeButton(RzPanel1, "btnPrev", QStringLiteral("Previous Question"), Glyphs::arrowLeft(winColor(0xFF0000)));
+    btnPrev =
+        makeButton(RzPanel1, "btnPrev", QStringLiteral("Previous Question"), Glyphs::arrowLeft(winColor(0xFF0000)));
     RzPanel1->place(btnPrev, QRect(8, 4, 137, 25), kBarWidth, false);
     btnPrev->setEnabled(false);
     btnNext = makeButton(RzPanel1, "btnNext", QStringLiteral("Next Question"), Glyphs::arrowRight(winColor(0xFF0000)));
     RzPanel1->place(btnNext, QRect(145, 4, 137, 25), kBarWidth, false);
-    btnNextIncorrect = makeButton(RzPanel1, "btnNextIncorrect", QStringLiteral("Next Incorrect"), Glyphs::arrowRight(Form2Style::kRed));
+    btnNextIncorrect = makeButton(RzPanel1, "btnNextIncorrect", QStringLiteral("Next Incorrect"),
+                                  Glyphs::arrowRight(Form2Style::kRed));
     RzPanel1->place(btnNextIncorrect, QRect(283, 4, 137, 25), kBarWidth, false);
     btnNextIncorrect->hide();
 
@@ -265,7 +267,14 @@ void Form2Layout::setupUi(QDialog *Form2)
     RzPanel3->setFrameShadow(QFrame::Sunken);
     reviewLayout->addWidget(RzPanel3);
 
-    struct LabelPlace { QLabel **label; const char *name; int left, top; const char *caption; bool bold; };
+    struct LabelPlace
+    {
+        QLabel **label;
+        const char *name;
+        int left, top;
+        const char *caption;
+        bool bold;
+    };
     const LabelPlace places[] = {
         {&RzLabel1, "RzLabel1", 8, 8, "Test Name:", true},
         {&RzLabel2, "RzLabel2", 8, 24, "Total Questions:", true},
@@ -309,7 +318,8 @@ void Form2Layout::setupUi(QDialog *Form2)
     RzLabel12 = makeLabel(RzPanel4, "RzLabel12", QStringLiteral("Double click on a question or press Enter to view it"),
                           pixelFont(QStringLiteral("MS Sans Serif"), 13, true));
     RzPanel4->place(RzLabel12, QRect(6, 8, qMax(248, RzLabel12->sizeHint().width()), 16), kBarWidth, false);
-    RzBitBtn2 = makeButton(RzPanel4, "RzBitBtn2", QStringLiteral("Continue Test"), Glyphs::arrowRight(winColor(0xFF0000)));
+    RzBitBtn2 =
+        makeButton(RzPanel4, "RzBitBtn2", QStringLiteral("Continue Test"), Glyphs::arrowRight(winColor(0xFF0000)));
     RzPanel4->place(RzBitBtn2, QRect(625, 4, 137, 25), kBarWidth, true);
     RzBitBtn5 = makeButton(RzPanel4, "RzBitBtn5", QStringLiteral("Close"), Glyphs::doorExit());
     RzPanel4->place(RzBitBtn5, QRect(769, 4, 137, 25), kBarWidth, true);
@@ -326,9 +336,9 @@ void Form2Layout::setupUi(QDialog *Form2)
     // (Qt leaves a widget that takes no focus out of the order: this comes first.)
     RzPanel3->setFocusPolicy(Qt::TabFocus);
     RzPanel3->setAccessibleName(QStringLiteral("Summary"));
-    QWidget *const order[] = {memoQuestion, lblQuestion, RzRichEdit1, btnNext, RzBitBtn3, RzSpinner1, RzBitBtn4,
-                              btnPrev, btnNextIncorrect, RzURLLabel2, RzURLLabel1, btnClose, RzBitBtn1,
-                              AdvStringGrid1, RzPanel3, RzBitBtn2, RzBitBtn5};
+    QWidget *const order[] = {memoQuestion, lblQuestion,    RzRichEdit1,      btnNext,     RzBitBtn3,   RzSpinner1,
+                              RzBitBtn4,    btnPrev,        btnNextIncorrect, RzURLLabel2, RzURLLabel1, btnClose,
+                              RzBitBtn1,    AdvStringGrid1, RzPanel3,         RzBitBtn2,   RzBitBtn5};
     for (size_t i = 1; i < sizeof order / sizeof order[0]; ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
     // "Jump to Question" leaves the focus in the jump box when clicked, so that it can check
@@ -336,10 +346,10 @@ void Form2Layout::setupUi(QDialog *Form2)
     RzBitBtn4->setFocusPolicy(Qt::TabFocus);
 
     // What a screen reader is told these containers are: panels, not fillers or frames.
-    for (QWidget *panel : {static_cast<QWidget *>(RzPageControl1), tshQuestion, tshReview, static_cast<QWidget *>(RzPanel5), static_cast<QWidget *>(pnlAnswers),
-                           static_cast<QWidget *>(RzSizePanel1), RzSizePanel1->contentArea(),
-                           static_cast<QWidget *>(RzPanel1), static_cast<QWidget *>(RzPanel3),
-                           static_cast<QWidget *>(RzPanel4)})
+    for (QWidget *panel :
+         {static_cast<QWidget *>(RzPageControl1), tshQuestion, tshReview, static_cast<QWidget *>(RzPanel5),
+          static_cast<QWidget *>(pnlAnswers), static_cast<QWidget *>(RzSizePanel1), RzSizePanel1->contentArea(),
+          static_cast<QWidget *>(RzPanel1), static_cast<QWidget *>(RzPanel3), static_cast<QWidget *>(RzPanel4)})
         RoleAccessible::assign(panel, QAccessible::Pane);
     // The answers' scroll area and its viewport are one more pane around the options.
     RoleAccessible::assign(answersScrollArea, QAccessible::Pane);

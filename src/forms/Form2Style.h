@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PixelFont.h"
+
 #include <widgets/WinColor.h>
 
 #include <QPalette>
@@ -11,10 +12,10 @@
 // handlers, so that each is written once (the review grid's widths are the grid's own).
 namespace Form2Style {
 
-inline const QColor kPageColour = winColor(0xF5F6F7);     // page control, pages, answer panel
-inline const QColor kRightColour = winColor(0x80FF80);    // a right option, a right number
-inline const QColor kRed = winColor(0x0000FF);            // a wrong number, the wrong verdict, "Failed"
-inline const QColor kGreen = winColor(0x008000);          // the right verdict, "Passed"
+inline const QColor kPageColour = winColor(0xF5F6F7);    // page control, pages, answer panel
+inline const QColor kRightColour = winColor(0x80FF80);   // a right option, a right number
+inline const QColor kRed = winColor(0x0000FF);           // a wrong number, the wrong verdict, "Failed"
+inline const QColor kGreen = winColor(0x008000);         // the right verdict, "Passed"
 inline const QColor kButtonFace = winColor(0xF0F4F4);
 inline const QColor kButtonHighlight = winColor(0xF48D6A);
 inline const QColor kHotTrack = winColor(0x3CC7FF);
@@ -29,11 +30,26 @@ inline const QString kVerdictWrong = QStringLiteral("   Your answered wrong");
 inline const QString kPassed = QStringLiteral("Passed");
 inline const QString kFailed = QStringLiteral("Failed");
 
-inline QFont windowFont() { return pixelFont(QStringLiteral("MS Sans Serif"), 11); }
-inline QFont boldFont() { return pixelFont(QStringLiteral("MS Sans Serif"), 11, true); }
-inline QFont linkFont() { return pixelFont(QStringLiteral("MS Sans Serif"), 11, false, true); }
-inline QFont headingFont() { return pixelFont(QStringLiteral("Times New Roman"), 16, true); }   // question text, verdict
-inline QFont resultFont() { return pixelFont(QStringLiteral("Times New Roman"), 35, true); }
+inline QFont windowFont()
+{
+    return pixelFont(QStringLiteral("MS Sans Serif"), 11);
+}
+inline QFont boldFont()
+{
+    return pixelFont(QStringLiteral("MS Sans Serif"), 11, true);
+}
+inline QFont linkFont()
+{
+    return pixelFont(QStringLiteral("MS Sans Serif"), 11, false, true);
+}
+inline QFont headingFont()
+{
+    return pixelFont(QStringLiteral("Times New Roman"), 16, true);
+}   // question text, verdict
+inline QFont resultFont()
+{
+    return pixelFont(QStringLiteral("Times New Roman"), 35, true);
+}
 
 // A label's (or any widget's) text colour.
 inline void setTextColour(QWidget *widget, const QColor &colour)
@@ -55,4 +71,4 @@ inline void setFixedTextColours(QWidget *widget)
     widget->setPalette(p);
 }
 
-} // namespace Form2Style
+}   // namespace Form2Style

@@ -81,10 +81,13 @@ void AnchorPanel::setHeight(int height)
     if (m_heightQueued || (height == maximumHeight() && height == minimumHeight()))
         return;
     m_heightQueued = true;
-    QMetaObject::invokeMethod(this, [this] {
-        m_heightQueued = false;
-        setFixedHeight(m_wantedHeight);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_heightQueued = false;
+            setFixedHeight(m_wantedHeight);
+        },
+        Qt::QueuedConnection);
 }
 
 void AnchorPanel::resizeEvent(QResizeEvent *event)
@@ -197,7 +200,8 @@ void AnchorPanel::arrange()
         for (int i = first; i < last; ++i)
             if (items[i].right && !items[i].widget->isHidden())
                 rights.append(items[i]);
-        std::sort(rights.begin(), rights.end(), [](const Item &a, const Item &b) { return a.placed.right() > b.placed.right(); });
+        std::sort(rights.begin(), rights.end(),
+                  [](const Item &a, const Item &b) { return a.placed.right() > b.placed.right(); });
         const bool meets = std::any_of(rights.cbegin(), rights.cend(), [&](const Item &item) {
             const QRect g = onRow(item, row).adjusted(-kMargin, 0, kMargin, 0);
             return std::any_of(taken.cbegin(), taken.cend(), [&](const QRect &t) { return t.intersects(g); });

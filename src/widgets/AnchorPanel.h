@@ -43,8 +43,8 @@ protected:
 private:
     struct Place
     {
-        QRect rect;                // at the design width (its size: the child's at placing)
-        int rightDistance = -1;    // -1: anchored to the left
+        QRect rect;               // at the design width (its size: the child's at placing)
+        int rightDistance = -1;   // -1: anchored to the left
     };
     void arrange();
     void setHeight(int height);

@@ -46,7 +46,8 @@ bool AnswerScrollArea::eventFilter(QObject *watched, QEvent *event)
             // Now, and once more after the layout pass this may be part of, which would
             // otherwise lose the request.
             updateGeometry();
-            QMetaObject::invokeMethod(this, [this] { updateGeometry(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { updateGeometry(); }, Qt::QueuedConnection);
         }
     }
     return QScrollArea::eventFilter(watched, event);

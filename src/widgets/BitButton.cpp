@@ -1,9 +1,9 @@
 #include "BitButton.h"
 
-#include <core/ColourContrast.h>
-
 #include "Glyphs.h"
 #include "WinColor.h"
+
+#include <core/ColourContrast.h>
 
 #include <QApplication>
 #include <QIcon>
@@ -70,7 +70,7 @@ private:
     }
 };
 
-} // namespace
+}   // namespace
 
 BitButton::BitButton(const QString &caption, QWidget *parent)
     : QPushButton(caption, parent)
@@ -159,15 +159,14 @@ void BitButton::setColors(const QColor &face, const QColor &highlight, const QCo
     // whichever stands out from the face (a dark desktop palette's light text would not).
     const QString border = face.darker(160).name();
     const QColor text = contrastRatio(face.rgb(), 0x000000) >= contrastRatio(face.rgb(), 0xFFFFFF) ? QColor(Qt::black)
-                                                                                               : QColor(Qt::white);
+                                                                                                   : QColor(Qt::white);
     const QColor disabled = text == QColor(Qt::black) ? face.darker(200) : face.lighter(200);
-    setStyleSheet(QStringLiteral(
-        "BitButton { background: %1; border: 1px solid %4; border-radius: 2px;"
-        " padding: 2px 8px; color: %5; }"
-        "BitButton:hover { border: 2px solid %3; padding: 1px 7px; }"
-        "BitButton:focus { border: 1px solid %2; }"
-        "BitButton:hover:focus { border: 2px solid %3; }"
-        "BitButton:pressed { background: %2; }"
-        "BitButton:disabled { color: %6; border-color: %6; }")
-        .arg(face.name(), highlight.name(), hotTrack.name(), border, text.name(), disabled.name()));
+    setStyleSheet(QStringLiteral("BitButton { background: %1; border: 1px solid %4; border-radius: 2px;"
+                                 " padding: 2px 8px; color: %5; }"
+                                 "BitButton:hover { border: 2px solid %3; padding: 1px 7px; }"
+                                 "BitButton:focus { border: 1px solid %2; }"
+                                 "BitButton:hover:focus { border: 2px solid %3; }"
+                                 "BitButton:pressed { background: %2; }"
+                                 "BitButton:disabled { color: %6; border-color: %6; }")
+                      .arg(face.name(), highlight.name(), hotTrack.name(), border, text.name(), disabled.name()));
 }

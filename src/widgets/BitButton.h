@@ -17,7 +17,7 @@ public:
     explicit BitButton(const QString &caption = {}, QWidget *parent = nullptr);
     ~BitButton() override;
 
-    void setGlyph(const QPixmap &glyph);       // also makes the greyed copy
+    void setGlyph(const QPixmap &glyph);   // also makes the greyed copy
     void setColors(const QColor &face, const QColor &highlight, const QColor &hotTrack);
 
     // The letter of the button's Alt shortcut (a null QChar: none). The first occurrence

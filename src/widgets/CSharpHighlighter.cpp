@@ -48,7 +48,7 @@ QTextCharFormat makeFormat(CSharpTokenKind kind)
     return f;
 }
 
-} // namespace
+}   // namespace
 
 CSharpHighlighter::CSharpHighlighter(QTextDocument *document)
     : QSyntaxHighlighter(document)
@@ -81,8 +81,8 @@ void CSharpHighlighter::formatBlock(const QTextBlock &block)
 void CSharpHighlighter::highlightBlock(const QString &text)
 {
     CSharpLineState state = previousBlockState() == int(CSharpLineState::InBlockComment)
-                                ? CSharpLineState::InBlockComment
-                                : CSharpLineState::Normal;
+        ? CSharpLineState::InBlockComment
+        : CSharpLineState::Normal;
     const std::vector<CSharpToken> tokens = tokenizeCSharpLine(text, state);
     const int number = currentBlock().blockNumber();
     const bool colour = m_forcing || number < m_eagerBlocks;

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <core/CSharpTokenizer.h>
+
 #include <QSyntaxHighlighter>
 #include <QTextCharFormat>
 
 #include <limits>
 #include <vector>
-
-#include <core/CSharpTokenizer.h>
 
 // Paints what tokenizeCSharpLine() returns; the open block comment is carried in the
 // block state. Colours and styles only; the typeface and size stay the viewer's.

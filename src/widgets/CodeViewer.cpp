@@ -1,16 +1,15 @@
 #include "CodeViewer.h"
 
-#include <QScrollBar>
-
-#include <core/TextLines.h>
-
 #include "CSharpHighlighter.h"
 #include "LineNumberGutter.h"
 #include "WinColor.h"
 
+#include <core/TextLines.h>
+
 #include <QImage>
 #include <QPainter>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTextBlock>
 
 namespace {
@@ -28,7 +27,7 @@ QFont courier13()
     f.setFixedPitch(true);
     return f;
 }
-} // namespace
+}   // namespace
 
 CodeViewer::CodeViewer(QWidget *parent)
     : QPlainTextEdit(parent),
@@ -171,8 +170,7 @@ QList<CodeViewer::GutterLine> CodeViewer::gutterLines() const
             break;
         if (block.isVisible()) {
             lines.append({block.blockNumber() + 1,
-                          QRect(0, qRound(geometry.top()), m_gutter->width(),
-                                qRound(geometry.height()))});
+                          QRect(0, qRound(geometry.top()), m_gutter->width(), qRound(geometry.height()))});
         }
         block = block.next();
     }
@@ -198,8 +196,8 @@ void CodeViewer::paintGutter(QPaintEvent *event)
             continue;
         // Top-aligned: the last block is taller by the document's bottom margin, and a
         // centred number would sit lower than its line.
-        painter.drawText(line.rect.adjusted(kGutterLeft, 0, -kGutterRight, 0),
-                         Qt::AlignRight | Qt::AlignTop, QString::number(line.number));
+        painter.drawText(line.rect.adjusted(kGutterLeft, 0, -kGutterRight, 0), Qt::AlignRight | Qt::AlignTop,
+                         QString::number(line.number));
     }
 }
 

@@ -15,10 +15,10 @@ class CodeViewer : public QPlainTextEdit
 public:
     explicit CodeViewer(QWidget *parent = nullptr);
 
-    void setCode(const QString &code);         // tabs -> 4 spaces, then the whole text
-    int gutterWidth() const;                   // room for 4 digits plus margins
+    void setCode(const QString &code);   // tabs -> 4 spaces, then the whole text
+    int gutterWidth() const;             // room for 4 digits plus margins
     CSharpHighlighter *highlighter() const { return m_highlighter; }
-    void paintGutter(QPaintEvent *event);      // called by the gutter
+    void paintGutter(QPaintEvent *event);   // called by the gutter
     QFont gutterFont() const;
 
     // The numbers the gutter shows, with their rectangles in gutter coordinates, for the

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QWidget>
+
 #include <cstdio>
 
 namespace {
@@ -23,7 +24,7 @@ QString oneLine(const QString &message)
     return line;
 }
 
-} // namespace
+}   // namespace
 
 void ErrorReporter::report(const QString &message)
 {

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <core/KelvoError.h>
+
 #include <QString>
+
 #include <exception>
 #include <functional>
-
-#include <core/KelvoError.h>
 
 // The application-wide error reporter. report() writes the message as one line on
 // stderr ("kelvo: error: <message>") and shows it in a critical message box, or hands
@@ -20,8 +21,7 @@ public:
 
     // The error boundary every event handler runs in: catches the program's exceptions,
     // reports them and returns, so the event loop goes on. Returns false when it caught one.
-    template <class F>
-    static bool guard(F &&handler) noexcept
+    template <class F> static bool guard(F &&handler) noexcept
     {
         try {
             handler();

@@ -17,14 +17,12 @@ struct Substitution
     QStringList candidates;   // best first
 };
 
-} // namespace
+}   // namespace
 
 void installFontSubstitutions()
 {
     const QStringList present = QFontDatabase::families();
-    auto has = [&present](const QString &family) {
-        return present.contains(family, Qt::CaseInsensitive);
-    };
+    auto has = [&present](const QString &family) { return present.contains(family, Qt::CaseInsensitive); };
 
     const QStringList mono{"Liberation Mono", "DejaVu Sans Mono", "Nimbus Mono PS", "Noto Mono"};
     const QList<Substitution> table{

@@ -27,8 +27,13 @@ QPolygonF rightArrow(const QRectF &box)
     const qreal l = box.left(), r = box.right(), t = box.top(), b = box.bottom();
     const qreal cy = (t + b) / 2, h = box.height();
     const qreal neck = l + box.width() * 0.5;
-    return QPolygonF({{l, cy - h * 0.18}, {neck, cy - h * 0.18}, {neck, t}, {r, cy},
-                      {neck, b}, {neck, cy + h * 0.18}, {l, cy + h * 0.18}});
+    return QPolygonF({{l, cy - h * 0.18},
+                      {neck, cy - h * 0.18},
+                      {neck, t},
+                      {r, cy},
+                      {neck, b},
+                      {neck, cy + h * 0.18},
+                      {l, cy + h * 0.18}});
 }
 
 void drawArrow(QPainter &p, const QRectF &box, const QColor &colour, bool pointLeft)
@@ -52,7 +57,7 @@ QPixmap arrow(const QColor &colour, bool pointLeft)
     return pm;
 }
 
-} // namespace
+}   // namespace
 
 namespace Glyphs {
 
@@ -184,4 +189,4 @@ QIcon appIcon()
     return QIcon(new AppIconEngine);
 }
 
-} // namespace Glyphs
+}   // namespace Glyphs

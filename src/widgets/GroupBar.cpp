@@ -10,7 +10,8 @@ constexpr int kGroupBorder = 4;
 }
 
 GroupBar::GroupBar(QWidget *parent)
-    : QScrollArea(parent), m_content(new QWidget)
+    : QScrollArea(parent),
+      m_content(new QWidget)
 {
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -1,10 +1,9 @@
 #include "GroupBarGroup.h"
 
-#include "RoleAccessible.h"
-
 #include "GroupBarItem.h"
 #include "GroupBarItemModel.h"
 #include "GroupBarItemView.h"
+#include "RoleAccessible.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -32,11 +31,11 @@ GroupBarGroup::GroupBarGroup(const QString &caption, QWidget *parent)
     m_caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     const QColor dark = palette().color(QPalette::Highlight);
     const QColor light = dark.lighter(160);
-    m_caption->setStyleSheet(QStringLiteral(
-        "QLabel#groupCaption { color: %1;"
-        " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %2, stop:1 %3);"
-        " border-top-left-radius: 3px; border-top-right-radius: 3px; }")
-        .arg(palette().color(QPalette::HighlightedText).name(), dark.name(), light.name()));
+    m_caption->setStyleSheet(
+        QStringLiteral("QLabel#groupCaption { color: %1;"
+                       " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %2, stop:1 %3);"
+                       " border-top-left-radius: 3px; border-top-right-radius: 3px; }")
+            .arg(palette().color(QPalette::HighlightedText).name(), dark.name(), light.name()));
     outer->addWidget(m_caption);
 
     // Divider between caption and items.

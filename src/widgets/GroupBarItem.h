@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+
 #include <functional>
 
 class GroupBarGroup;
@@ -12,7 +13,11 @@ class GroupBarGroup;
 class GroupBarItem
 {
 public:
-    GroupBarItem(GroupBarGroup *group, const QString &caption) : m_group(group), m_caption(caption) {}
+    GroupBarItem(GroupBarGroup *group, const QString &caption)
+        : m_group(group),
+          m_caption(caption)
+    {
+    }
     GroupBarItem(const GroupBarItem &) = delete;
     GroupBarItem &operator=(const GroupBarItem &) = delete;
 

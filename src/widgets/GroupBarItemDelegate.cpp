@@ -36,8 +36,8 @@ void GroupBarItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     f.setUnderline(hot && !selected);
     painter->setFont(f);
     QColor textColour = selected ? pal.color(QPalette::HighlightedText)
-                                 : hot ? pal.color(QPalette::Highlight)
-                                       : pal.color(QPalette::Text);   // on the base colour
+        : hot                    ? pal.color(QPalette::Highlight)
+                                 : pal.color(QPalette::Text);   // on the base colour
     if (!enabled)
         textColour = pal.color(QPalette::Disabled, QPalette::WindowText);
     painter->setPen(textColour);

@@ -11,7 +11,7 @@ class GroupBarItemDelegate : public QStyledItemDelegate
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    static constexpr int kIndent = 12;    // caption inset from the group's left edge
+    static constexpr int kIndent = 12;   // caption inset from the group's left edge
     static constexpr int kRowPadding = 3;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;

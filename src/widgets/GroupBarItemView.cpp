@@ -9,7 +9,8 @@
 #include <QScrollArea>
 
 GroupBarItemView::GroupBarItemView(GroupBarItemModel *model, QWidget *parent)
-    : QListView(parent), m_model(model)
+    : QListView(parent),
+      m_model(model)
 {
     setItemDelegate(new GroupBarItemDelegate(this));
     setModel(model);

@@ -27,7 +27,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void keyboardSearch(const QString &) override {}
+    void keyboardSearch(const QString &) override { }
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

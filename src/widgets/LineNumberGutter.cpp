@@ -3,7 +3,8 @@
 #include "CodeViewer.h"
 
 LineNumberGutter::LineNumberGutter(CodeViewer *viewer)
-    : QWidget(viewer), m_viewer(viewer)
+    : QWidget(viewer),
+      m_viewer(viewer)
 {
     setAccessibleName(QStringLiteral("Line numbers"));
 }

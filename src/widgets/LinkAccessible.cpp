@@ -11,7 +11,7 @@ QAccessibleInterface *linkFactory(const QString &className, QObject *object)
     return nullptr;
 }
 
-} // namespace
+}   // namespace
 
 LinkAccessible::LinkAccessible(QWidget *link)
     : QAccessibleWidget(link, QAccessible::Link)

@@ -1,22 +1,22 @@
 #include "LinkLabel.h"
 
-#include <core/ColourContrast.h>
-
 #include "ErrorReporter.h"
 #include "LinkAccessible.h"
+
+#include <core/ColourContrast.h>
 
 #include <QDesktopServices>
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <QUrlQuery>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 #include <QUrl>
+#include <QUrlQuery>
 
 namespace {
 const QColor kVisited(0x80, 0x00, 0x80);   // purple
-constexpr double kMinimumContrast = 4.5;     // body text, as the accessibility guidelines ask
-}
+constexpr double kMinimumContrast = 4.5;   // body text, as the accessibility guidelines ask
+}   // namespace
 
 LinkLabel::LinkLabel(const QString &caption, QWidget *parent)
     : QAbstractButton(parent)
@@ -63,8 +63,8 @@ QString LinkLabel::notOpenedMessage() const
 void LinkLabel::tellNotOpened()
 {
     // Not modal for the program: the window stays usable, and the text can be copied.
-    auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Kelvo"), notOpenedMessage(),
-                                QMessageBox::Ok, window());
+    auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Kelvo"), notOpenedMessage(), QMessageBox::Ok,
+                                window());
     box->setObjectName(QStringLiteral("linkNotOpened"));
     box->setTextFormat(Qt::PlainText);
     box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -162,7 +162,6 @@ void LinkLabel::showEvent(QShowEvent *event)
 void LinkLabel::changeEvent(QEvent *event)
 {
     QAbstractButton::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange
-        && palette().color(QPalette::WindowText) != linkColour())
+    if (event->type() == QEvent::PaletteChange && palette().color(QPalette::WindowText) != linkColour())
         applyColour();
 }

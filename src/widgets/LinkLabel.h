@@ -32,10 +32,10 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;     // Enter and Return click it too
+    void keyPressEvent(QKeyEvent *event) override;   // Enter and Return click it too
     void paintEvent(QPaintEvent *event) override;
-    void changeEvent(QEvent *event) override;          // keeps the link colour over a new palette
-    void showEvent(QShowEvent *event) override;        // and over a new background role
+    void changeEvent(QEvent *event) override;     // keeps the link colour over a new palette
+    void showEvent(QShowEvent *event) override;   // and over a new background role
 
 private:
     void applyColour();

@@ -1,6 +1,7 @@
 #include "NumberBox.h"
 
 #include "NumberBoxAccessible.h"
+
 #include <core/ColourContrast.h>
 
 #include <QKeyEvent>
@@ -30,7 +31,8 @@ void NumberBox::setColor(const QColor &color)
     if (color.isValid()) {
         p.setColor(QPalette::Base, color);
         const quint32 rgb = color.rgb();
-        p.setColor(QPalette::Text, contrastRatio(rgb, 0x000000) >= contrastRatio(rgb, 0xFFFFFF) ? Qt::black : Qt::white);
+        p.setColor(QPalette::Text,
+                   contrastRatio(rgb, 0x000000) >= contrastRatio(rgb, 0xFFFFFF) ? Qt::black : Qt::white);
     } else {
         p.setColor(QPalette::Base, QPalette().color(QPalette::Base));
         p.setColor(QPalette::Text, QPalette().color(QPalette::Text));

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QSpinBox>
+
 #include <optional>
 
 // An up/down integer box. The value always stays between minimum and maximum (a value

@@ -11,7 +11,7 @@ QAccessibleInterface *numberBoxFactory(const QString &className, QObject *object
     return nullptr;
 }
 
-} // namespace
+}   // namespace
 
 NumberBoxAccessible::NumberBoxAccessible(NumberBox *box)
     : QAccessibleWidget(box, QAccessible::SpinBox)

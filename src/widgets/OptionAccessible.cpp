@@ -15,7 +15,7 @@ QAccessibleInterface *optionFactory(const QString &className, QObject *object)
     return nullptr;
 }
 
-} // namespace
+}   // namespace
 
 OptionAccessible::OptionAccessible(QAbstractButton *button, QAccessible::Role role)
     : QAccessibleWidget(button, role)

@@ -16,7 +16,7 @@ QString css(const QColor &c)
     return c.name(QColor::HexRgb);
 }
 
-} // namespace
+}   // namespace
 
 PageControl::PageControl(QWidget *parent)
     : QTabWidget(parent)
@@ -32,16 +32,15 @@ PageControl::PageControl(QWidget *parent)
         style->setParent(QCoreApplication::instance());
     }
     setStyle(style);
-    // The tabs are fixed light colours, their captions fixed black. The tabs' look is a style sheet of the tab bar alone: one on the page control would
-    // reach every control on the pages and give them the application's font.
+    // The tabs are fixed light colours, their captions fixed black. The tabs' look is a style sheet of the tab bar
+    // alone: one on the page control would reach every control on the pages and give them the application's font.
     tabBar()->setFont(font());
-    tabBar()->setStyleSheet(QStringLiteral(
-        "QTabBar::tab { padding: 0 10px; margin-right: 1px; color: #000000;"
-        " border: 1px solid %2; border-bottom: none; background: %1; }"
-        "QTabBar::tab:selected { border-top: 3px solid %3; }"
-        "QTabBar::tab:!selected { margin-top: 2px; background: #e4e4e4; }"
-        "QTabBar::tab:hover { border-top: 3px solid %3; }")
-        .arg(css(back), css(frame), css(winColor(0x3CC7FF))));
+    tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 0 10px; margin-right: 1px; color: #000000;"
+                                           " border: 1px solid %2; border-bottom: none; background: %1; }"
+                                           "QTabBar::tab:selected { border-top: 3px solid %3; }"
+                                           "QTabBar::tab:!selected { margin-top: 2px; background: #e4e4e4; }"
+                                           "QTabBar::tab:hover { border-top: 3px solid %3; }")
+                                .arg(css(back), css(frame), css(winColor(0x3CC7FF))));
 }
 
 void PageControl::changeEvent(QEvent *event)

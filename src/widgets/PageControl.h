@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTabWidget>
+
 #include <functional>
 
 // A tab widget whose every switch of the active page, whether the program asks for it,

@@ -4,7 +4,8 @@
 #include <QStyleOptionTabWidgetFrame>
 
 PageControlStyle::PageControlStyle(const QColor &background, const QColor &frame)
-    : m_background(background), m_frame(frame)
+    : m_background(background),
+      m_frame(frame)
 {
 }
 

@@ -10,7 +10,8 @@
 #include <QWheelEvent>
 
 PageTabBar::PageTabBar(PageControl *owner)
-    : QTabBar(owner), m_owner(owner)
+    : QTabBar(owner),
+      m_owner(owner)
 {
     setDrawBase(true);
     setExpanding(false);
@@ -54,8 +55,7 @@ bool PageTabBar::event(QEvent *event)
         // A tab mnemonic (Alt+letter): QTabBar would switch on its own, bypassing the guard.
         const auto *se = static_cast<QShortcutEvent *>(event);
         for (int i = 0; i < count(); ++i) {
-            if (isTabEnabled(i) && isTabVisible(i)
-                && QKeySequence::mnemonic(tabText(i)) == se->key()) {
+            if (isTabEnabled(i) && isTabVisible(i) && QKeySequence::mnemonic(tabText(i)) == se->key()) {
                 requestTab(i);
                 return true;
             }

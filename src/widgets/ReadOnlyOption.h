@@ -4,21 +4,20 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
-#include <QFontMetrics>
 
 // What the option radio button and the option check box share: a Tag, a background colour,
 // a hot-track flag, a caption drawn as text, and the read-only switch. While the switch is
 // on, every change of the checked state, by the program or by the user, is ignored: the
 // mouse and Space do nothing, and a change made by the program is undone at once.
 // `Button` is QRadioButton or QCheckBox, `Contents` the style's size type for it.
-template <class Button, QStyle::ContentsType Contents>
-class ReadOnlyOption : public Button
+template <class Button, QStyle::ContentsType Contents> class ReadOnlyOption : public Button
 {
 public:
     explicit ReadOnlyOption(QWidget *parent)
@@ -148,10 +147,7 @@ public:
     }
 
     // The width the caption has beside the indicator, at the control's present width.
-    int captionWidth() const
-    {
-        return captionRect().width();
-    }
+    int captionWidth() const { return captionRect().width(); }
 
     QSize sizeHint() const override
     {
@@ -159,7 +155,8 @@ public:
         this->ensurePolished();
         QStyleOptionButton opt;
         initStyleOption(&opt);
-        QSize size = this->style()->itemTextRect(this->fontMetrics(), QRect(), Qt::TextShowMnemonic, false, opt.text).size();
+        QSize size =
+            this->style()->itemTextRect(this->fontMetrics(), QRect(), Qt::TextShowMnemonic, false, opt.text).size();
         if (!opt.icon.isNull())
             size = QSize(size.width() + opt.iconSize.width() + 4, qMax(size.height(), opt.iconSize.height()));
         return this->style()->sizeFromContents(Contents, &opt, size, this);
@@ -172,8 +169,8 @@ protected:
         this->ensurePolished();
         QStyleOptionButton opt;
         Button::initStyleOption(&opt);
-        const QStyle::SubElement contents = Contents == QStyle::CT_RadioButton ? QStyle::SE_RadioButtonContents
-                                                                               : QStyle::SE_CheckBoxContents;
+        const QStyle::SubElement contents =
+            Contents == QStyle::CT_RadioButton ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents;
         return this->style()->subElementRect(contents, &opt, this);
     }
 
@@ -222,10 +219,7 @@ protected:
             Button::nextCheckState();
     }
 
-    bool hitButton(const QPoint &pos) const override
-    {
-        return !m_readOnly && Button::hitButton(pos);
-    }
+    bool hitButton(const QPoint &pos) const override { return !m_readOnly && Button::hitButton(pos); }
 
     void keyPressEvent(QKeyEvent *event) override
     {

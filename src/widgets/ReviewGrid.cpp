@@ -1,10 +1,11 @@
 #include "ReviewGrid.h"
 
 #include "ErrorReporter.h"
-#include <core/KelvoError.h>
 #include "ReviewGridDelegate.h"
 #include "ReviewGridHeader.h"
 #include "WinColor.h"
+
+#include <core/KelvoError.h>
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -23,7 +24,7 @@ QFont tahoma(bool bold)
     return f;
 }
 
-} // namespace
+}   // namespace
 
 ReviewGrid::ReviewGrid(QWidget *parent)
     : QTableWidget(parent)
@@ -75,11 +76,10 @@ ReviewGrid::ReviewGrid(QWidget *parent)
     setPalette(p);
     setAlternatingRowColors(false);
     const QString silver = winColor(0xC0C0C0).name();
-    setStyleSheet(QStringLiteral(
-        "QTableView { gridline-color: %1; }"
-        "QHeaderView::section { border: none; border-right: 1px solid %1;"
-        " border-bottom: 1px solid %1; background: palette(button); padding: 0 2px; }")
-        .arg(silver));
+    setStyleSheet(QStringLiteral("QTableView { gridline-color: %1; }"
+                                 "QHeaderView::section { border: none; border-right: 1px solid %1;"
+                                 " border-bottom: 1px solid %1; background: palette(button); padding: 0 2px; }")
+                      .arg(silver));
 
     connect(heading, &QHeaderView::sectionClicked, this, [this, heading](int col) {
         if (static_cast<ReviewGridHeader *>(heading)->releasingDoubleClick())
@@ -111,8 +111,7 @@ void ReviewGrid::addRow()
 
 void ReviewGrid::checkCell(int row, int col, bool headingAllowed) const
 {
-    const bool inside = col >= 0 && col < columnCount() && row >= (headingAllowed ? 0 : 1)
-                        && row < gridRowCount();
+    const bool inside = col >= 0 && col < columnCount() && row >= (headingAllowed ? 0 : 1) && row < gridRowCount();
     if (!inside) {
         throw KelvoError(QStringLiteral("review grid: there is no %1cell at column %2, row %3 "
                                         "(the grid has %4 columns and %5 rows, heading included)")

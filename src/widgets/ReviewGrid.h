@@ -3,6 +3,7 @@
 #include "ReviewGridItem.h"
 
 #include <QTableWidget>
+
 #include <functional>
 #include <optional>
 
@@ -12,10 +13,10 @@
 // cannot change them. A click on a heading sorts the data rows by that column (the order
 // starts as if sorted by column 1 ascending, with no arrow shown while the rows stand as
 // filled; a click on the sort column reverses, another column starts ascending; numbers
-// compare as numbers, check boxes by state, other text as text; needs two data rows). Column 1 stretches to fill the client width. A cell may hold a number as its
-// data (setCellNumber), shown as its digits: the program finds its rows by that number,
-// whatever order a sort left them in. A cell outside the grid is an error (KelvoError naming
-// column and row) for the text, number and check-box operations.
+// compare as numbers, check boxes by state, other text as text; needs two data rows). Column 1 stretches to fill the
+// client width. A cell may hold a number as its data (setCellNumber), shown as its digits: the program finds its rows
+// by that number, whatever order a sort left them in. A cell outside the grid is an error (KelvoError naming column and
+// row) for the text, number and check-box operations.
 class ReviewGrid : public QTableWidget
 {
     Q_OBJECT
@@ -24,10 +25,10 @@ public:
 
     explicit ReviewGrid(QWidget *parent = nullptr);
 
-    int gridRowCount() const;                 // heading row included
-    void setGridRowCount(int rows);           // heading row included; at least 1
-    void addRow();                            // appends one empty data row
-    QString cellText(int row, int col) const; // row 0 gives the heading
+    int gridRowCount() const;                   // heading row included
+    void setGridRowCount(int rows);             // heading row included; at least 1
+    void addRow();                              // appends one empty data row
+    QString cellText(int row, int col) const;   // row 0 gives the heading
     void setCellText(int row, int col, const QString &text);
     void setCellNumber(int row, int col, int number);
     // The number a cell was given by setCellNumber; nothing for a text cell or an empty one.
@@ -38,7 +39,7 @@ public:
     bool checkBoxState(int row, int col) const;
     void setColumnHeading(int col, const QString &heading);
     void setColumnWidths(const QList<int> &widths);
-    void sortByColumn(int col);               // what a heading click does
+    void sortByColumn(int col);   // what a heading click does
     // Back to the order's start: column 1 ascending, no arrow shown (for rows just filled).
     void resetSorting();
     // The data row whose cell in `col` holds `number` (setCellNumber); -1 when none does.
@@ -61,7 +62,7 @@ public:
     // Item data role of a check-box cell: absent without one, else its state (bool).
     static constexpr int CheckBoxRole = Qt::UserRole + 1;
 
-    std::function<void(int row, int col)> onDblClickCell;     // row -1: outside every cell
+    std::function<void(int row, int col)> onDblClickCell;   // row -1: outside every cell
     std::function<void(int row, int col, Qt::Alignment &hAlign, Qt::Alignment &vAlign)> onGetAlignment;
     std::function<void(int row, int col, EditorKind &editor)> onGetEditorType;
 

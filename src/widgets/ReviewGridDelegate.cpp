@@ -9,7 +9,8 @@
 #include <QPainter>
 
 ReviewGridDelegate::ReviewGridDelegate(ReviewGrid *grid)
-    : QStyledItemDelegate(grid), m_grid(grid)
+    : QStyledItemDelegate(grid),
+      m_grid(grid)
 {
 }
 
@@ -29,8 +30,7 @@ void ReviewGridDelegate::initStyleOption(QStyleOptionViewItem *option, const QMo
     }
 }
 
-void ReviewGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
-                               const QModelIndex &index) const
+void ReviewGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QStyleOptionViewItem opt(option);
     initStyleOption(&opt, index);
@@ -66,8 +66,8 @@ void ReviewGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         doc.setDocumentMargin(0);
         doc.setHtml(text);
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-        const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget)
-                                   .adjusted(margin, 0, -margin, 0);
+        const QRect textRect =
+            style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget).adjusted(margin, 0, -margin, 0);
         const QSizeF size = doc.size();
         qreal x = textRect.left();
         if (opt.displayAlignment & Qt::AlignHCenter)
@@ -83,8 +83,8 @@ void ReviewGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         QAbstractTextDocumentLayout::PaintContext context;
         const bool selected = opt.state & QStyle::State_Selected;
         context.palette = opt.palette;
-        context.palette.setColor(QPalette::Text, opt.palette.color(
-            selected ? QPalette::HighlightedText : QPalette::Text));
+        context.palette.setColor(QPalette::Text,
+                                 opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
         painter->save();
         painter->setClipRect(textRect);
         painter->translate(x, y);
@@ -93,8 +93,7 @@ void ReviewGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     }
 }
 
-QWidget *ReviewGridDelegate::createEditor(QWidget *, const QStyleOptionViewItem &,
-                                          const QModelIndex &) const
+QWidget *ReviewGridDelegate::createEditor(QWidget *, const QStyleOptionViewItem &, const QModelIndex &) const
 {
     return nullptr;   // the grid is never edited
 }

@@ -7,7 +7,8 @@
 #include <QStyleOptionHeader>
 
 ReviewGridHeader::ReviewGridHeader(ReviewGrid *grid)
-    : QHeaderView(Qt::Horizontal, grid), m_grid(grid)
+    : QHeaderView(Qt::Horizontal, grid),
+      m_grid(grid)
 {
 }
 

@@ -17,7 +17,7 @@ QAccessibleInterface *roleFactory(const QString &className, QObject *object)
     return new RoleAccessible(static_cast<QWidget *>(object), QAccessible::Role(role.toInt()));
 }
 
-} // namespace
+}   // namespace
 
 RoleAccessible::RoleAccessible(QWidget *widget, QAccessible::Role role)
     : QAccessibleWidget(widget, role)

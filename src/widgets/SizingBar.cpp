@@ -12,7 +12,8 @@ constexpr int kHotSpotWidth = 60;
 }
 
 SizingBar::SizingBar(SizePanel *panel)
-    : QWidget(panel), m_panel(panel)
+    : QWidget(panel),
+      m_panel(panel)
 {
     setFixedHeight(SizePanel::kBarHeight);
     setMouseTracking(true);
@@ -67,8 +68,7 @@ void SizingBar::mousePressEvent(QMouseEvent *event)
 void SizingBar::mouseMoveEvent(QMouseEvent *event)
 {
     if (!m_pressed) {
-        setCursor(hotSpot().contains(event->position().toPoint()) ? Qt::PointingHandCursor
-                                                                   : Qt::SizeVerCursor);
+        setCursor(hotSpot().contains(event->position().toPoint()) ? Qt::PointingHandCursor : Qt::SizeVerCursor);
         return;
     }
     const int dy = qRound(event->globalPosition().y()) - m_pressY;

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <bank/BankSchema.h>
-#include <bank/BankLocator.h>
 #include <core/KelvoError.h>
+
+#include <bank/BankLocator.h>
+#include <bank/BankSchema.h>
 #include <bank/QuestionBank.h>
 
 #include <QPair>
@@ -15,7 +16,10 @@
 class OpenedBank : public QuestionBank
 {
 public:
-    explicit OpenedBank(const QString &path) : m_path(path) {}
+    explicit OpenedBank(const QString &path)
+        : m_path(path)
+    {
+    }
 
     // Database, then Questions, then Test; a failing step stops the rest.
     void open() { QuestionBank::open(m_path); }

@@ -36,7 +36,8 @@ private slots:
     {
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<int>("expected");
-        QTest::addColumn<QString>("error");   // what follows "Questions.qType of question 17 in the question bank ... is "
+        QTest::addColumn<QString>(
+            "error");   // what follows "Questions.qType of question 17 in the question bank ... is "
 
         QTest::newRow("integer") << QVariant(3) << 3 << QString();
         QTest::newRow("negative") << QVariant(-12) << -12 << QString();
@@ -46,26 +47,20 @@ private slots:
         QTest::newRow("digits with leading zeros become an integer")
             << QVariant(QStringLiteral("0017")) << 17 << QString();
         QTest::newRow("whole real") << QVariant(4.0) << 4 << QString();
-        QTest::newRow("text") << QVariant(QStringLiteral("abc")) << 0
-                              << QStringLiteral("not an integer: 'abc'");
-        QTest::newRow("text with spaces") << QVariant(QStringLiteral(" 1 x")) << 0
-                                          << QStringLiteral("not an integer: ' 1 x'");
-        QTest::newRow("empty text") << QVariant(QStringLiteral("")) << 0
-                                    << QStringLiteral("not an integer: ''");
-        QTest::newRow("fraction") << QVariant(2.5) << 0
-                                  << QStringLiteral("not an integer: 2.5");
-        QTest::newRow("above the range")
-            << QVariant(2147483648LL) << 0
-            << QStringLiteral("outside the 32-bit integer range: 2147483648");
-        QTest::newRow("below the range")
-            << QVariant(-2147483649LL) << 0
-            << QStringLiteral("outside the 32-bit integer range: -2147483649");
+        QTest::newRow("text") << QVariant(QStringLiteral("abc")) << 0 << QStringLiteral("not an integer: 'abc'");
+        QTest::newRow("text with spaces")
+            << QVariant(QStringLiteral(" 1 x")) << 0 << QStringLiteral("not an integer: ' 1 x'");
+        QTest::newRow("empty text") << QVariant(QStringLiteral("")) << 0 << QStringLiteral("not an integer: ''");
+        QTest::newRow("fraction") << QVariant(2.5) << 0 << QStringLiteral("not an integer: 2.5");
+        QTest::newRow("above the range") << QVariant(2147483648LL) << 0
+                                         << QStringLiteral("outside the 32-bit integer range: 2147483648");
+        QTest::newRow("below the range") << QVariant(-2147483649LL) << 0
+                                         << QStringLiteral("outside the 32-bit integer range: -2147483649");
         QTest::newRow("blob") << QVariant(QByteArray("\x01\x02\x03", 3)) << 0
                               << QStringLiteral("not an integer: a blob of 3 bytes");
         QTest::newRow("long text is cut in the message")
             << QVariant(QString(100, QLatin1Char('x'))) << 0
-            << QStringLiteral("not an integer: '%1...' (100 characters)")
-                   .arg(QString(40, QLatin1Char('x')));
+            << QStringLiteral("not an integer: '%1...' (100 characters)").arg(QString(40, QLatin1Char('x')));
     }
 
     void asInteger()
@@ -88,8 +83,9 @@ private slots:
                 field.asInteger();
                 QFAIL("no error");
             } catch (const KelvoError &e) {
-                QCOMPARE(e.message(), QStringLiteral("Questions.qType of question 17 in the question bank '%1' is %2")
-                                          .arg(bank.database.fileName(), error));
+                QCOMPARE(e.message(),
+                         QStringLiteral("Questions.qType of question 17 in the question bank '%1' is %2")
+                             .arg(bank.database.fileName(), error));
             }
         }
         bank.close();
@@ -113,9 +109,8 @@ private slots:
         QTest::newRow("memo with line breaks and tabs")
             << int(QuestionColumn::Question) << QVariant(QStringLiteral("  a\r\n\tb\rc\n  "))
             << QStringLiteral("  a\r\n\tb\rc\n  ");
-        QTest::newRow("non-ASCII text")
-            << int(QuestionColumn::Title) << QVariant(QStringLiteral("Привет – ü € 😀"))
-            << QStringLiteral("Привет – ü € 😀");
+        QTest::newRow("non-ASCII text") << int(QuestionColumn::Title) << QVariant(QStringLiteral("Привет – ü € 😀"))
+                                        << QStringLiteral("Привет – ü € 😀");
         QTest::newRow("markup stays text")
             << int(QuestionColumn::Answers) << QVariant(QStringLiteral("# <b>a</b><%RA%>"))
             << QStringLiteral("# <b>a</b><%RA%>");
@@ -130,8 +125,8 @@ private slots:
         QFETCH(QString, expected);
         FixtureQuestion question;
         question.id = 17;
-        QVariant *columns[] = {&question.id, &question.question, &question.qType, &question.answers,
-                               &question.notes, &question.title, &question.textQuestion};
+        QVariant *columns[] = {&question.id,    &question.question, &question.qType,       &question.answers,
+                               &question.notes, &question.title,    &question.textQuestion};
         *columns[position] = stored;
         OpenedBank bank(writeBank(question));
         bank.open();
@@ -158,8 +153,10 @@ private slots:
             rows.at(1).field(0).asInteger();
             QFAIL("no error");
         } catch (const KelvoError &e) {
-            QCOMPARE(e.message(), QStringLiteral("tests.questionId of row 2 of the result in the question bank '%1'"
-                                                 " is not an integer: 'abc'").arg(bank.database.fileName()));
+            QCOMPARE(e.message(),
+                     QStringLiteral("tests.questionId of row 2 of the result in the question bank '%1'"
+                                    " is not an integer: 'abc'")
+                         .arg(bank.database.fileName()));
         }
         bank.close();
     }

@@ -61,16 +61,24 @@ private slots:
 
     void programPathForBank_data()
     {
-        QTest::addColumn<QString>("started");    // relative to the test folder; empty: unknown
+        QTest::addColumn<QString>("started");   // relative to the test folder; empty: unknown
         QTest::addColumn<QString>("expected");
-        QTest::newRow("the real program") << "real/kelvo" << "real/kelvo";
-        QTest::newRow("a link with a bank beside it") << "withbank/kelvo" << "withbank/kelvo";
-        QTest::newRow("a link whose folder holds no bank") << "nobank/kelvo" << "real/kelvo";
-        QTest::newRow("a link beside a broken db.abs link") << "brokenbank/kelvo" << "brokenbank/kelvo";
-        QTest::newRow("a link to a link, bank beside the first") << "chain/kelvo" << "chain/kelvo";
-        QTest::newRow("a file that is not a link") << "plain/kelvo" << "real/kelvo";
-        QTest::newRow("started path unknown") << "" << "real/kelvo";
-        QTest::newRow("started path that does not exist") << "missing/kelvo" << "real/kelvo";
+        QTest::newRow("the real program") << "real/kelvo"
+                                          << "real/kelvo";
+        QTest::newRow("a link with a bank beside it") << "withbank/kelvo"
+                                                      << "withbank/kelvo";
+        QTest::newRow("a link whose folder holds no bank") << "nobank/kelvo"
+                                                           << "real/kelvo";
+        QTest::newRow("a link beside a broken db.abs link") << "brokenbank/kelvo"
+                                                            << "brokenbank/kelvo";
+        QTest::newRow("a link to a link, bank beside the first") << "chain/kelvo"
+                                                                 << "chain/kelvo";
+        QTest::newRow("a file that is not a link") << "plain/kelvo"
+                                                   << "real/kelvo";
+        QTest::newRow("started path unknown") << ""
+                                              << "real/kelvo";
+        QTest::newRow("started path that does not exist") << "missing/kelvo"
+                                                          << "real/kelvo";
     }
 
     void programPathForBank()
@@ -86,20 +94,50 @@ private slots:
     void startedPath_data()
     {
         QTest::addColumn<QString>("argv0");
-        QTest::addColumn<QString>("searchPath");     // ':'-separated, folders relative to the test folder
-        QTest::addColumn<QString>("currentFolder");  // relative to the test folder
-        QTest::addColumn<QString>("expected");       // relative to the test folder; empty: not found
+        QTest::addColumn<QString>("searchPath");      // ':'-separated, folders relative to the test folder
+        QTest::addColumn<QString>("currentFolder");   // relative to the test folder
+        QTest::addColumn<QString>("expected");        // relative to the test folder; empty: not found
 
-        QTest::newRow("absolute path kept as given") << "@/withbank/kelvo" << "real" << "" << "withbank/kelvo";
-        QTest::newRow("relative path against the current folder") << "./kelvo" << "real" << "nobank" << "nobank/kelvo";
-        QTest::newRow("dot-dot path cleaned, link kept") << "../withbank/kelvo" << "" << "real" << "withbank/kelvo";
-        QTest::newRow("bare name, first match on the path") << "kelvo" << "@/empty:@/withbank:@/real" << "" << "withbank/kelvo";
-        QTest::newRow("bare name skips a file that may not be run") << "kelvo" << "@/notexec:@/nobank" << "" << "nobank/kelvo";
-        QTest::newRow("bare name, empty entry is the current folder") << "kelvo" << "@/empty::@/real" << "chain" << "chain/kelvo";
-        QTest::newRow("bare name, relative entry") << "kelvo" << "nobank" << "" << "nobank/kelvo";
-        QTest::newRow("bare name not on the path") << "kelvo" << "@/empty" << "" << "";
-        QTest::newRow("bare name, no path") << "kelvo" << "@/gone" << "" << "";
-        QTest::newRow("empty argv0") << "" << "@/real" << "" << "";
+        QTest::newRow("absolute path kept as given") << "@/withbank/kelvo"
+                                                     << "real"
+                                                     << ""
+                                                     << "withbank/kelvo";
+        QTest::newRow("relative path against the current folder") << "./kelvo"
+                                                                  << "real"
+                                                                  << "nobank"
+                                                                  << "nobank/kelvo";
+        QTest::newRow("dot-dot path cleaned, link kept") << "../withbank/kelvo"
+                                                         << ""
+                                                         << "real"
+                                                         << "withbank/kelvo";
+        QTest::newRow("bare name, first match on the path") << "kelvo"
+                                                            << "@/empty:@/withbank:@/real"
+                                                            << ""
+                                                            << "withbank/kelvo";
+        QTest::newRow("bare name skips a file that may not be run") << "kelvo"
+                                                                    << "@/notexec:@/nobank"
+                                                                    << ""
+                                                                    << "nobank/kelvo";
+        QTest::newRow("bare name, empty entry is the current folder") << "kelvo"
+                                                                      << "@/empty::@/real"
+                                                                      << "chain"
+                                                                      << "chain/kelvo";
+        QTest::newRow("bare name, relative entry") << "kelvo"
+                                                   << "nobank"
+                                                   << ""
+                                                   << "nobank/kelvo";
+        QTest::newRow("bare name not on the path") << "kelvo"
+                                                   << "@/empty"
+                                                   << ""
+                                                   << "";
+        QTest::newRow("bare name, no path") << "kelvo"
+                                            << "@/gone"
+                                            << ""
+                                            << "";
+        QTest::newRow("empty argv0") << ""
+                                     << "@/real"
+                                     << ""
+                                     << "";
     }
 
     void startedPath()

@@ -2,6 +2,7 @@
 // wrong, damaged files, and closing in any state.
 #include "FixtureBank.h"
 #include "OpenedBank.h"
+
 #include <bank/SqliteConnection.h>
 #include <bank/SqliteError.h>
 #include <bank/SqliteStatement.h>
@@ -38,7 +39,8 @@ QList<int> leafPages(const QString &path, const QString &table)
     try {
         SqliteConnection db;
         db.open(path, SqliteConnection::Access::ReadOnly);
-        SqliteStatement query(db, QStringLiteral("SELECT pageno FROM dbstat WHERE name = ? AND pagetype = 'leaf' ORDER BY pageno"));
+        SqliteStatement query(
+            db, QStringLiteral("SELECT pageno FROM dbstat WHERE name = ? AND pagetype = 'leaf' ORDER BY pageno"));
         query.bindText(1, table);
         while (query.step())
             pages << int(query.columnInt64(0));
@@ -54,7 +56,7 @@ bool overwrite(const QString &path, qint64 offset, const QByteArray &bytes)
     return file.open(QIODevice::ReadWrite) && file.seek(offset) && file.write(bytes) == bytes.size();
 }
 
-} // namespace
+}   // namespace
 
 class TestBankOpening : public QObject
 {
@@ -85,9 +87,12 @@ private slots:
     {
         QTest::addColumn<QString>("executable");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("program folder") << "/opt/kelvo/bin/kelvo" << "/opt/kelvo/bin/db.abs";
-        QTest::newRow("root folder") << "/kelvo" << "/db.abs";
-        QTest::newRow("name with dots") << "/a.b/kelvo.bin" << "/a.b/db.abs";
+        QTest::newRow("program folder") << "/opt/kelvo/bin/kelvo"
+                                        << "/opt/kelvo/bin/db.abs";
+        QTest::newRow("root folder") << "/kelvo"
+                                     << "/db.abs";
+        QTest::newRow("name with dots") << "/a.b/kelvo.bin"
+                                        << "/a.b/db.abs";
         QTest::newRow("bare name") << "kelvo" << QDir::currentPath() + "/db.abs";
     }
 
@@ -105,12 +110,18 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");   // what follows the path; a pattern
 
-        QTest::newRow("missing file") << "missing" << "^the file does not exist$";
-        QTest::newRow("directory named db.abs") << "directory" << "^it is a directory, not a file$";
-        QTest::newRow("not a database") << "text" << "^file is not a database \\(SQLite code 26\\)$";
-        QTest::newRow("cut short") << "truncated" << "^database disk image is malformed \\(SQLite code 11\\)$";
-        QTest::newRow("locked by a writer") << "locked" << "^database is locked \\(SQLite code 5\\)$";
-        QTest::newRow("unreadable") << "unreadable" << "^the file cannot be read \\(.*\\)$";
+        QTest::newRow("missing file") << "missing"
+                                      << "^the file does not exist$";
+        QTest::newRow("directory named db.abs") << "directory"
+                                                << "^it is a directory, not a file$";
+        QTest::newRow("not a database") << "text"
+                                        << "^file is not a database \\(SQLite code 26\\)$";
+        QTest::newRow("cut short") << "truncated"
+                                   << "^database disk image is malformed \\(SQLite code 11\\)$";
+        QTest::newRow("locked by a writer") << "locked"
+                                            << "^database is locked \\(SQLite code 5\\)$";
+        QTest::newRow("unreadable") << "unreadable"
+                                    << "^the file cannot be read \\(.*\\)$";
     }
 
     void databaseFailures()
@@ -173,7 +184,8 @@ private slots:
     void missingFileMessageIsExact()
     {
         OpenedBank bank(path());
-        QCOMPARE(bank.openError(), QStringLiteral("Cannot open the question bank '%1': the file does not exist").arg(path()));
+        QCOMPARE(bank.openError(),
+                 QStringLiteral("Cannot open the question bank '%1': the file does not exist").arg(path()));
         BankDatabase unnamed;
         QVERIFY_THROWS_EXCEPTION(KelvoError, unnamed.open());
     }
@@ -187,26 +199,26 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::addColumn<bool>("questionsActive");
 
-        QTest::newRow("missing table Questions")
-            << QStringList{"DROP TABLE Questions"} << "Questions" << "the table does not exist" << false;
-        QTest::newRow("missing table Test")
-            << QStringList{"DROP TABLE Test"} << "Test" << "the table does not exist" << true;
+        QTest::newRow("missing table Questions") << QStringList{"DROP TABLE Questions"} << "Questions"
+                                                 << "the table does not exist" << false;
+        QTest::newRow("missing table Test") << QStringList{"DROP TABLE Test"} << "Test"
+                                            << "the table does not exist" << true;
         QTest::newRow("table name in another case is the same table")
-            << QStringList{"ALTER TABLE Test RENAME TO tmp", "ALTER TABLE tmp RENAME TO TEST",
-                           "DROP TABLE Questions"}
-            << "Questions" << "the table does not exist" << false;
-        QTest::newRow("missing column qType")
-            << QStringList{"ALTER TABLE Questions DROP COLUMN qType"} << "Questions" << "column 'qType' is missing"
-            << false;
+            << QStringList{"ALTER TABLE Test RENAME TO tmp", "ALTER TABLE tmp RENAME TO TEST", "DROP TABLE Questions"}
+            << "Questions"
+            << "the table does not exist" << false;
+        QTest::newRow("missing column qType") << QStringList{"ALTER TABLE Questions DROP COLUMN qType"} << "Questions"
+                                              << "column 'qType' is missing" << false;
         QTest::newRow("missing columns notes and title")
             << QStringList{"ALTER TABLE Questions DROP COLUMN notes", "ALTER TABLE Questions DROP COLUMN title"}
-            << "Questions" << "columns 'notes', 'title' are missing" << false;
-        QTest::newRow("missing column name")
-            << QStringList{"ALTER TABLE Test RENAME COLUMN name TO caption"} << "Test" << "column 'name' is missing"
-            << true;
+            << "Questions"
+            << "columns 'notes', 'title' are missing" << false;
+        QTest::newRow("missing column name") << QStringList{"ALTER TABLE Test RENAME COLUMN name TO caption"} << "Test"
+                                             << "column 'name' is missing" << true;
         QTest::newRow("WITHOUT ROWID table")
             << QStringList{"DROP TABLE Test", "CREATE TABLE Test (id INTEGER PRIMARY KEY, name TEXT) WITHOUT ROWID"}
-            << "Test" << "it is a WITHOUT ROWID table, which has no stored row order" << true;
+            << "Test"
+            << "it is a WITHOUT ROWID table, which has no stored row order" << true;
         QTest::newRow("a view is not a table")
             << QStringList{"DROP TABLE Test", "CREATE VIEW Test AS SELECT 1 AS id, 'x' AS name"} << "Test"
             << "the table does not exist" << true;
@@ -253,9 +265,10 @@ private slots:
             bank.questionIdTexts(2);
             QFAIL("no error");
         } catch (const KelvoError &e) {
-            QCOMPARE(e.message(), QStringLiteral("Cannot run the query on the table 'tests' of the question bank '%1': "
-                                                 "no such table: tests (SQLite code 1)")
-                                      .arg(path()));
+            QCOMPARE(e.message(),
+                     QStringLiteral("Cannot run the query on the table 'tests' of the question bank '%1': "
+                                    "no such table: tests (SQLite code 1)")
+                         .arg(path()));
         }
         QVERIFY(!bank.query.active());
 
@@ -263,9 +276,10 @@ private slots:
             bank.query.run({{QStringLiteral("Other"), 1}});
             QFAIL("no error");
         } catch (const KelvoError &e) {
-            QCOMPARE(e.message(), QStringLiteral("Cannot run the query on the table 'tests' of the question bank '%1': "
-                                                 "the statement has no parameter ':Other'")
-                                      .arg(path()));
+            QCOMPARE(e.message(),
+                     QStringLiteral("Cannot run the query on the table 'tests' of the question bank '%1': "
+                                    "the statement has no parameter ':Other'")
+                         .arg(path()));
         }
         bank.close();
     }
@@ -325,9 +339,12 @@ private slots:
     {
         QTest::addColumn<QString>("damagedTable");
         QTest::addColumn<QString>("read");
-        QTest::newRow("walk over Questions") << "Questions" << "walk";
-        QTest::newRow("lookup in Questions") << "Questions" << "lookup";
-        QTest::newRow("question-id query over tests") << "tests" << "query";
+        QTest::newRow("walk over Questions") << "Questions"
+                                             << "walk";
+        QTest::newRow("lookup in Questions") << "Questions"
+                                             << "lookup";
+        QTest::newRow("question-id query over tests") << "tests"
+                                                      << "query";
     }
 
     void damagedPage()

@@ -27,7 +27,7 @@ FixtureQuestion question(int id)
     return q;
 }
 
-} // namespace
+}   // namespace
 
 class TestBankReads : public QObject
 {
@@ -59,16 +59,12 @@ private slots:
 
         QTest::newRow("empty Test table") << QVector<FixtureTest>{} << TestRows{};
         QTest::newRow("stored order, not id order")
-            << QVector<FixtureTest>{{7, "B"}, {2, "A"}, {5, "C"}}
-            << TestRows{{"B", 7}, {"A", 2}, {"C", 5}};
-        QTest::newRow("same name twice")
-            << QVector<FixtureTest>{{1, "Basics"}, {2, "Basics"}}
-            << TestRows{{"Basics", 1}, {"Basics", 2}};
-        QTest::newRow("null name, negative id")
-            << QVector<FixtureTest>{{-4, QVariant()}} << TestRows{{"", -4}};
-        QTest::newRow("text unchanged")
-            << QVector<FixtureTest>{{3, QStringLiteral("  Généricité – «C#» €  ")}}
-            << TestRows{{QStringLiteral("  Généricité – «C#» €  "), 3}};
+            << QVector<FixtureTest>{{7, "B"}, {2, "A"}, {5, "C"}} << TestRows{{"B", 7}, {"A", 2}, {"C", 5}};
+        QTest::newRow("same name twice") << QVector<FixtureTest>{{1, "Basics"}, {2, "Basics"}}
+                                         << TestRows{{"Basics", 1}, {"Basics", 2}};
+        QTest::newRow("null name, negative id") << QVector<FixtureTest>{{-4, QVariant()}} << TestRows{{"", -4}};
+        QTest::newRow("text unchanged") << QVector<FixtureTest>{{3, QStringLiteral("  Généricité – «C#» €  ")}}
+                                        << TestRows{{QStringLiteral("  Généricité – «C#» €  "), 3}};
     }
 
     void testWalk()
@@ -96,20 +92,16 @@ private slots:
             << QVector<FixtureLink>{{1, 12}, {1, 5}, {1, 9}} << 1 << QStringList{"12", "5", "9"};
         QTest::newRow("question linked twice")
             << QVector<FixtureLink>{{1, 3}, {1, 4}, {1, 3}} << 1 << QStringList{"3", "4", "3"};
-        QTest::newRow("test without links")
-            << QVector<FixtureLink>{{2, 3}, {2, 4}} << 1 << QStringList{};
+        QTest::newRow("test without links") << QVector<FixtureLink>{{2, 3}, {2, 4}} << 1 << QStringList{};
         QTest::newRow("other tests' links interleaved")
             << QVector<FixtureLink>{{1, 12}, {2, 7}, {1, 5}, {3, 8}, {1, 9}, {2, 12}} << 1
             << QStringList{"12", "5", "9"};
-        QTest::newRow("the other test")
-            << QVector<FixtureLink>{{1, 12}, {2, 7}, {1, 5}, {3, 8}, {1, 9}, {2, 12}} << 2
-            << QStringList{"7", "12"};
-        QTest::newRow("null questionId")
-            << QVector<FixtureLink>{{1, QVariant()}, {1, 4}} << 1 << QStringList{"", "4"};
+        QTest::newRow("the other test") << QVector<FixtureLink>{{1, 12}, {2, 7}, {1, 5}, {3, 8}, {1, 9}, {2, 12}} << 2
+                                        << QStringList{"7", "12"};
+        QTest::newRow("null questionId") << QVector<FixtureLink>{{1, QVariant()}, {1, 4}} << 1 << QStringList{"", "4"};
         QTest::newRow("link with null testId never matches")
             << QVector<FixtureLink>{{QVariant(), 6}, {0, 7}} << 0 << QStringList{"7"};
-        QTest::newRow("negative ids")
-            << QVector<FixtureLink>{{-1, -20}, {-1, 0}} << -1 << QStringList{"-20", "0"};
+        QTest::newRow("negative ids") << QVector<FixtureLink>{{-1, -20}, {-1, 0}} << -1 << QStringList{"-20", "0"};
     }
 
     void questionIds()
@@ -146,9 +138,9 @@ private slots:
         fixture.links = {{1, 12}, {2, 1}, {1, 5}, {1, 9}, {1, 5}};
         const QString path = m_dir.filePath(QStringLiteral("db.abs"));
         QString error;
-        QVERIFY2(fixture.write(path, &error,
-                               {"CREATE INDEX tests_test_question ON tests(testId, questionId)", "ANALYZE"}),
-                 qPrintable(error));
+        QVERIFY2(
+            fixture.write(path, &error, {"CREATE INDEX tests_test_question ON tests(testId, questionId)", "ANALYZE"}),
+            qPrintable(error));
         OpenedBank bank(path);
         bank.open();
         QCOMPARE(bank.questionIdTexts(1), (QStringList{"12", "5", "9", "5"}));
@@ -289,16 +281,17 @@ private slots:
         const QString path = m_dir.filePath(QStringLiteral("db.abs"));
         QFile::remove(path);
         QString error;
-        QVERIFY2(execSqlOnFile(path,
-                               {"CREATE TABLE Test (name VARCHAR(60), extra TEXT, id INTEGER NOT NULL UNIQUE)",
-                                "CREATE TABLE Questions (textQuestion TEXT, title VARCHAR(255), notes TEXT, answers TEXT,"
-                                " qType INTEGER, question TEXT, id INTEGER NOT NULL UNIQUE)",
-                                "CREATE TABLE tests (note TEXT, questionId INTEGER, testId INTEGER)",
-                                "INSERT INTO Test VALUES ('Generics', 'x', 4)",
-                                "INSERT INTO Questions VALUES ('tq', 'ti', 'no', 'an', 1, 'qu', 9)",
-                                "INSERT INTO tests VALUES ('n', 9, 4)"},
-                               &error),
-                 qPrintable(error));
+        QVERIFY2(
+            execSqlOnFile(path,
+                          {"CREATE TABLE Test (name VARCHAR(60), extra TEXT, id INTEGER NOT NULL UNIQUE)",
+                           "CREATE TABLE Questions (textQuestion TEXT, title VARCHAR(255), notes TEXT, answers TEXT,"
+                           " qType INTEGER, question TEXT, id INTEGER NOT NULL UNIQUE)",
+                           "CREATE TABLE tests (note TEXT, questionId INTEGER, testId INTEGER)",
+                           "INSERT INTO Test VALUES ('Generics', 'x', 4)",
+                           "INSERT INTO Questions VALUES ('tq', 'ti', 'no', 'an', 1, 'qu', 9)",
+                           "INSERT INTO tests VALUES ('n', 9, 4)"},
+                          &error),
+            qPrintable(error));
         OpenedBank bank(path);
         bank.open();
         QCOMPARE(bank.walkTests(), (TestRows{{"Generics", 4}}));
@@ -318,18 +311,23 @@ private slots:
         QTest::addColumn<QString>("literal");   // an SQL expression stored as the question's code
         QTest::addColumn<QString>("expected");
         QTest::newRow("empty") << "''" << QString(QLatin1String(""));
-        QTest::newRow("short ASCII") << "'int x;'" << "int x;";
-        QTest::newRow("ASCII of 16 bytes") << "'0123456789abcdef'" << "0123456789abcdef";
-        QTest::newRow("ASCII of 17 bytes") << "'0123456789abcdefg'" << "0123456789abcdefg";
+        QTest::newRow("short ASCII") << "'int x;'"
+                                     << "int x;";
+        QTest::newRow("ASCII of 16 bytes") << "'0123456789abcdef'"
+                                           << "0123456789abcdef";
+        QTest::newRow("ASCII of 17 bytes") << "'0123456789abcdefg'"
+                                           << "0123456789abcdefg";
         QTest::newRow("a NUL inside") << "'a' || char(0) || 'b'" << QStringView(u"a\0b", 3).toString();
         QTest::newRow("other first") << "'\u00e9tat'" << QStringLiteral("\u00e9tat");
         QTest::newRow("other at byte 7") << "'abcdefg\u00e9'" << QStringLiteral("abcdefg\u00e9");
         QTest::newRow("other at byte 8") << "'abcdefgh\u00e9'" << QStringLiteral("abcdefgh\u00e9");
         QTest::newRow("other after 16 bytes") << "'0123456789abcdef\u20ac'" << QStringLiteral("0123456789abcdef\u20ac");
-        QTest::newRow("byte 0x7f") << "CAST(x'617f62' AS TEXT)" << QStringLiteral("a\x7f" "b");
+        QTest::newRow("byte 0x7f") << "CAST(x'617f62' AS TEXT)"
+                                   << QStringLiteral("a\x7f"
+                                                     "b");
         QTest::newRow("not UTF-8") << "CAST(x'61ff62c3' AS TEXT)" << QStringLiteral("a\ufffdb\ufffd");
-        QTest::newRow("not UTF-8 after 8 bytes") << "CAST(x'3031323334353637ff' AS TEXT)"
-                                                 << QStringLiteral("01234567\ufffd");
+        QTest::newRow("not UTF-8 after 8 bytes")
+            << "CAST(x'3031323334353637ff' AS TEXT)" << QStringLiteral("01234567\ufffd");
     }
 
     void textReadsAsStored()
@@ -340,9 +338,10 @@ private slots:
         fixture.tests = {{1, "A"}};
         const QString path = m_dir.filePath(QStringLiteral("db.abs"));
         QString error;
-        QVERIFY2(fixture.write(path, &error,
-                               {QStringLiteral("INSERT INTO Questions VALUES (5, %1, 0, '', '', 't', '')").arg(literal)}),
-                 qPrintable(error));
+        QVERIFY2(
+            fixture.write(path, &error,
+                          {QStringLiteral("INSERT INTO Questions VALUES (5, %1, 0, '', '', 't', '')").arg(literal)}),
+            qPrintable(error));
         OpenedBank bank(path);
         bank.open();
         const std::optional<QuestionRecord> record = bank.question(5);

@@ -1,7 +1,8 @@
 #include "FixtureBank.h"
 
-#include <bank/BankFileWriter.h>
 #include <core/KelvoError.h>
+
+#include <bank/BankFileWriter.h>
 #include <bank/SqliteConnection.h>
 
 #include <QCryptographicHash>

@@ -16,7 +16,7 @@ struct FixtureTest
 struct FixtureQuestion
 {
     QVariant id;
-    QVariant question;       // the code
+    QVariant question;   // the code
     QVariant qType = 0;
     QVariant answers;
     QVariant notes;

@@ -22,12 +22,9 @@ private slots:
         QTest::newRow("no options") << false << true << Items{} << "01;";
         QTest::newRow("second of three checked")
             << true << true << Items{{false, {}}, {true, {}}, {false, {}}} << "11;0;1;0";
-        QTest::newRow("number box on first option")
-            << true << false << Items{{true, 12}, {false, {}}} << "10;1-12;0";
-        QTest::newRow("number without check") << false << false << Items{{false, 12}, {false, {}}}
-                                              << "00;0-12;0";
-        QTest::newRow("worked example")
-            << true << true << Items{{true, {}}, {false, {}}, {false, 7}} << "11;1;0;0-7";
+        QTest::newRow("number box on first option") << true << false << Items{{true, 12}, {false, {}}} << "10;1-12;0";
+        QTest::newRow("number without check") << false << false << Items{{false, 12}, {false, {}}} << "00;0-12;0";
+        QTest::newRow("worked example") << true << true << Items{{true, {}}, {false, {}}, {false, 7}} << "11;1;0;0-7";
         QTest::newRow("largest box value") << true << true << Items{{true, 999}} << "11;1-999";
     }
     void format()
@@ -118,11 +115,16 @@ private slots:
     {
         QTest::addColumn<QString>("element");
         QTest::addColumn<QString>("error");
-        QTest::newRow("nothing after dash") << "1-" << "'' is not a valid integer value";
-        QTest::newRow("letters") << "1-x" << "'x' is not a valid integer value";
-        QTest::newRow("digits and letter") << "0-1a" << "'1a' is not a valid integer value";
-        QTest::newRow("space") << "1- 5" << "' 5' is not a valid integer value";
-        QTest::newRow("sign alone within four") << "1----" << "'---' is not a valid integer value";
+        QTest::newRow("nothing after dash") << "1-"
+                                            << "'' is not a valid integer value";
+        QTest::newRow("letters") << "1-x"
+                                 << "'x' is not a valid integer value";
+        QTest::newRow("digits and letter") << "0-1a"
+                                           << "'1a' is not a valid integer value";
+        QTest::newRow("space") << "1- 5"
+                               << "' 5' is not a valid integer value";
+        QTest::newRow("sign alone within four") << "1----"
+                                                << "'---' is not a valid integer value";
     }
     void restoreBadNumber()
     {

@@ -46,7 +46,7 @@ QStringList describe(const ExpectedOptions &options)
     return out;
 }
 
-} // namespace
+}   // namespace
 
 class TestAnswersText : public QObject
 {
@@ -59,23 +59,20 @@ private slots:
         QTest::addColumn<ExpectedOptions>("options");
         QTest::addColumn<QStringList>("ignored");
 
-        QTest::newRow("worked example")
-            << "# Alpha<%RA%>\r\n# Beta\r\n   more\r\n# Gamma <%ENL=7%>"
-            << ExpectedOptions{opt(1, {"Alpha"}, true), opt(2, {"Beta", "   more"}),
-                               opt(4, {"Gamma "}, false, 7)}
-            << QStringList();
+        QTest::newRow("worked example") << "# Alpha<%RA%>\r\n# Beta\r\n   more\r\n# Gamma <%ENL=7%>"
+                                        << ExpectedOptions{opt(1, {"Alpha"}, true), opt(2, {"Beta", "   more"}),
+                                                           opt(4, {"Gamma "}, false, 7)}
+                                        << QStringList();
         QTest::newRow("second character dropped whatever it is")
-            << "#xAlpha\n#\tBeta\n##Gamma"
-            << ExpectedOptions{opt(1, {"Alpha"}), opt(2, {"Beta"}), opt(3, {"Gamma"})} << QStringList();
+            << "#xAlpha\n#\tBeta\n##Gamma" << ExpectedOptions{opt(1, {"Alpha"}), opt(2, {"Beta"}), opt(3, {"Gamma"})}
+            << QStringList();
         QTest::newRow("empty lines change nothing")
             << "\r\n# A\r\n\r\nstill A\n\n\n# B\n\n"
             << ExpectedOptions{opt(2, {"A", "still A"}), opt(7, {"B"})} << QStringList();
         QTest::newRow("hash alone and hash plus one character")
-            << "#\n#x\n# "
-            << ExpectedOptions{opt(1, {""}), opt(2, {""}), opt(3, {""})} << QStringList();
+            << "#\n#x\n# " << ExpectedOptions{opt(1, {""}), opt(2, {""}), opt(3, {""})} << QStringList();
         QTest::newRow("line of spaces is a continuation")
-            << "# A\n   \n# B"
-            << ExpectedOptions{opt(1, {"A", "   "}), opt(3, {"B"})} << QStringList();
+            << "# A\n   \n# B" << ExpectedOptions{opt(1, {"A", "   "}), opt(3, {"B"})} << QStringList();
         QTest::newRow("right marker at second character is cut")
             << "#<%RA%>" << ExpectedOptions{opt(1, {"%RA%>"})} << QStringList();
         QTest::newRow("number marker at second character is cut")
@@ -83,35 +80,28 @@ private slots:
         QTest::newRow("two right markers")
             << "# A<%RA%>B<%RA%>" << ExpectedOptions{opt(1, {"AB<%RA%>"}, true)} << QStringList();
         QTest::newRow("markers in continuation lines are text")
-            << "# A\n<%RA%>\n x <%ENL=3%>"
-            << ExpectedOptions{opt(1, {"A", "<%RA%>", " x <%ENL=3%>"})} << QStringList();
+            << "# A\n<%RA%>\n x <%ENL=3%>" << ExpectedOptions{opt(1, {"A", "<%RA%>", " x <%ENL=3%>"})} << QStringList();
         QTest::newRow("spaces around removed markers stay")
-            << "# a <%RA%> b <%ENL=12%> c"
-            << ExpectedOptions{opt(1, {"a  b  c"}, true, 12)} << QStringList();
+            << "# a <%RA%> b <%ENL=12%> c" << ExpectedOptions{opt(1, {"a  b  c"}, true, 12)} << QStringList();
         QTest::newRow("right marker removed before the end of the number is looked for")
-            << "# x<%ENL=3<%RA%>%>y"
-            << ExpectedOptions{opt(1, {"xy"}, true, 3)} << QStringList();
+            << "# x<%ENL=3<%RA%>%>y" << ExpectedOptions{opt(1, {"xy"}, true, 3)} << QStringList();
         QTest::newRow("right marker after the number marker")
             << "# <%ENL=5%><%RA%>" << ExpectedOptions{opt(1, {""}, true, 5)} << QStringList();
         QTest::newRow("second number marker stays")
-            << "# <%ENL=1%> and <%ENL=2%>"
-            << ExpectedOptions{opt(1, {" and <%ENL=2%>"}, false, 1)} << QStringList();
+            << "# <%ENL=1%> and <%ENL=2%>" << ExpectedOptions{opt(1, {" and <%ENL=2%>"}, false, 1)} << QStringList();
         QTest::newRow("signed and out-of-range numbers are read")
             << "# <%ENL=-4%>\n# <%ENL=+4%>\n# <%ENL=0%>\n# <%ENL=1000%>"
             << ExpectedOptions{opt(1, {""}, false, -4), opt(2, {""}, false, 4), opt(3, {""}, false, 0),
                                opt(4, {""}, false, 1000)}
             << QStringList();
         QTest::newRow("lone CR and lone LF breaks")
-            << "# A\r# B\n# C" << ExpectedOptions{opt(1, {"A"}), opt(2, {"B"}), opt(3, {"C"})}
-            << QStringList();
+            << "# A\r# B\n# C" << ExpectedOptions{opt(1, {"A"}), opt(2, {"B"}), opt(3, {"C"})} << QStringList();
         QTest::newRow("NUL ends the text")
-            << QString("# A\n" + QString(QChar(0)) + "# B") << ExpectedOptions{opt(1, {"A"})}
-            << QStringList();
+            << QString("# A\n" + QString(QChar(0)) + "# B") << ExpectedOptions{opt(1, {"A"})} << QStringList();
         QTest::newRow("hash not at the start is a continuation")
             << "# A\n #B" << ExpectedOptions{opt(1, {"A", " #B"})} << QStringList();
         QTest::newRow("lines before the first option are ignored")
-            << "intro\n\n   \n# A<%RA%>"
-            << ExpectedOptions{opt(4, {"A"}, true)} << QStringList{"intro", "   "};
+            << "intro\n\n   \n# A<%RA%>" << ExpectedOptions{opt(4, {"A"}, true)} << QStringList{"intro", "   "};
         QTest::newRow("no option lines") << "just text\n<%RA%>" << ExpectedOptions()
                                          << QStringList{"just text", "<%RA%>"};
         QTest::newRow("empty text") << "" << ExpectedOptions() << QStringList();
@@ -140,8 +130,7 @@ private slots:
             << "line 2: '<%ENL=x%>' does not hold a valid integer ('x' is not a valid integer value)"
             << ExpectedOptions{opt(1, {"A"})};
         QTest::newRow("empty number")
-            << "# <%ENL=%>" << 1
-            << "line 1: '<%ENL=%>' does not hold a valid integer ('' is not a valid integer value)"
+            << "# <%ENL=%>" << 1 << "line 1: '<%ENL=%>' does not hold a valid integer ('' is not a valid integer value)"
             << ExpectedOptions();
         QTest::newRow("spaces around number")
             << "# <%ENL= 5 %>" << 1
@@ -159,11 +148,10 @@ private slots:
             << "intro\n\n# A\n\r\n# B <%ENL=1.5%>\n# C" << 5
             << "line 5: '<%ENL=1.5%>' does not hold a valid integer ('1.5' is not a valid integer value)"
             << ExpectedOptions{opt(3, {"A"})};
-        QTest::newRow("number too large")
-            << "# <%ENL=99999999999%>" << 1
-            << "line 1: '<%ENL=99999999999%>' does not hold a valid integer "
-               "('99999999999' is not a valid integer value)"
-            << ExpectedOptions();
+        QTest::newRow("number too large") << "# <%ENL=99999999999%>" << 1
+                                          << "line 1: '<%ENL=99999999999%>' does not hold a valid integer "
+                                             "('99999999999' is not a valid integer value)"
+                                          << ExpectedOptions();
     }
     void errors()
     {
@@ -247,8 +235,8 @@ private slots:
         QFETCH(int, expected);
         QString markup;
         QString problem;
-        QVERIFY(!writeAnswersText({AnswerOptionText{text, false, expected ? std::optional<int>(expected) : std::nullopt}},
-                                  markup, problem));
+        QVERIFY(!writeAnswersText(
+            {AnswerOptionText{text, false, expected ? std::optional<int>(expected) : std::nullopt}}, markup, problem));
         QVERIFY(problem.contains(QStringLiteral("option 1")));
     }
 };

@@ -49,7 +49,7 @@ QStringList fromFlags(const QString &flags)
     return states;
 }
 
-} // namespace
+}   // namespace
 
 class TestAttempt : public QObject
 {
@@ -116,30 +116,37 @@ void TestAttempt::endTestingKeepsTheAnswers()
 
 void TestAttempt::moves_data()
 {
-    QTest::addColumn<QString>("flags");     // right flags of the positions, see fromFlags
+    QTest::addColumn<QString>("flags");   // right flags of the positions, see fromFlags
     QTest::addColumn<bool>("review");
     QTest::addColumn<int>("from");
     QTest::addColumn<QString>("move");
-    QTest::addColumn<int>("target");        // for a jump
+    QTest::addColumn<int>("target");   // for a jump
     QTest::addColumn<int>("position");
-    QTest::addColumn<bool>("shown");        // whether the window shows the question at the new position
+    QTest::addColumn<bool>("shown");   // whether the window shows the question at the new position
 
     QTest::newRow("next in the middle") << "-----" << false << 2 << "next" << 0 << 3 << true;
     QTest::newRow("next at the last stays, nothing rebuilt") << "-----" << false << 5 << "next" << 0 << 5 << false;
     QTest::newRow("next with one question") << "-" << false << 1 << "next" << 0 << 1 << false;
     QTest::newRow("previous in the middle") << "-----" << false << 3 << "previous" << 0 << 2 << true;
-    QTest::newRow("previous at the first stays, nothing rebuilt") << "-----" << false << 1 << "previous" << 0 << 1 << false;
+    QTest::newRow("previous at the first stays, nothing rebuilt")
+        << "-----" << false << 1 << "previous" << 0 << 1 << false;
     QTest::newRow("previous in review mode") << "10" << true << 2 << "previous" << 0 << 1 << true;
     QTest::newRow("jump to another position") << "----" << false << 1 << "jump" << 4 << 4 << true;
     QTest::newRow("jump to the shown position rebuilds it") << "----" << false << 3 << "jump" << 3 << 3 << true;
     QTest::newRow("jump backwards in review mode") << "1111" << true << 4 << "jump" << 2 << 2 << true;
-    QTest::newRow("next incorrect to the first later wrong") << "10110" << true << 2 << "nextIncorrect" << 0 << 5 << true;
-    QTest::newRow("next incorrect skips right ones between") << "11110" << true << 1 << "nextIncorrect" << 0 << 5 << true;
+    QTest::newRow("next incorrect to the first later wrong")
+        << "10110" << true << 2 << "nextIncorrect" << 0 << 5 << true;
+    QTest::newRow("next incorrect skips right ones between")
+        << "11110" << true << 1 << "nextIncorrect" << 0 << 5 << true;
     QTest::newRow("next incorrect takes the first of two") << "1010" << true << 1 << "nextIncorrect" << 0 << 2 << true;
-    QTest::newRow("next incorrect ignores wrong ones before") << "0011" << true << 3 << "nextIncorrect" << 0 << 3 << true;
-    QTest::newRow("next incorrect, every later right: shown again") << "0111" << true << 1 << "nextIncorrect" << 0 << 1 << true;
-    QTest::newRow("next incorrect stops at a never saved question") << "1-1" << true << 1 << "nextIncorrect" << 0 << 2 << true;
-    QTest::newRow("next incorrect at the last: nothing shown") << "10110" << true << 5 << "nextIncorrect" << 0 << 5 << false;
+    QTest::newRow("next incorrect ignores wrong ones before")
+        << "0011" << true << 3 << "nextIncorrect" << 0 << 3 << true;
+    QTest::newRow("next incorrect, every later right: shown again")
+        << "0111" << true << 1 << "nextIncorrect" << 0 << 1 << true;
+    QTest::newRow("next incorrect stops at a never saved question")
+        << "1-1" << true << 1 << "nextIncorrect" << 0 << 2 << true;
+    QTest::newRow("next incorrect at the last: nothing shown")
+        << "10110" << true << 5 << "nextIncorrect" << 0 << 5 << false;
     QTest::newRow("next incorrect with one question") << "0" << true << 1 << "nextIncorrect" << 0 << 1 << false;
 }
 
@@ -273,8 +280,8 @@ void TestAttempt::navigation()
     QCOMPARE(nav.previousEnabled, previous);
     QCOMPARE(nav.nextEnabled, next);
     const QString decided = !nav.nextIncorrectEnabled ? QStringLiteral("left")
-                            : *nav.nextIncorrectEnabled ? QStringLiteral("on")
-                                                        : QStringLiteral("off");
+        : *nav.nextIncorrectEnabled                   ? QStringLiteral("on")
+                                                      : QStringLiteral("off");
     QCOMPARE(decided, nextIncorrect);
     // The mode decides which of the commands are there at all.
     QCOMPARE(nav.nextIncorrectVisible, review);
@@ -287,22 +294,28 @@ void TestAttempt::summary_data()
     QTest::addColumn<QStringList>("states");
     QTest::addColumn<bool>("review");
     QTest::addColumn<int>("answered");
-    QTest::addColumn<int>("right");        // -1: no score while answering
+    QTest::addColumn<int>("right");   // -1: no score while answering
     QTest::addColumn<int>("percentage");
     QTest::addColumn<bool>("passed");
 
-    QTest::newRow("4 right of 5 passes at the mark") << repeated(kRight, 4) + repeated(kWrong, 1) << true << 5 << 4 << 80 << true;
+    QTest::newRow("4 right of 5 passes at the mark")
+        << repeated(kRight, 4) + repeated(kWrong, 1) << true << 5 << 4 << 80 << true;
     QTest::newRow("3 right of 4 fails") << repeated(kRight, 3) + repeated(kWrong, 1) << true << 4 << 3 << 75 << false;
-    QTest::newRow("2 right of 3 truncates") << repeated(kRight, 2) + repeated(kWrong, 1) << true << 3 << 2 << 66 << false;
+    QTest::newRow("2 right of 3 truncates")
+        << repeated(kRight, 2) + repeated(kWrong, 1) << true << 3 << 2 << 66 << false;
     QTest::newRow("none right") << repeated(kWrong, 3) << true << 3 << 0 << 0 << false;
     QTest::newRow("all right") << repeated(kRight, 3) << true << 3 << 3 << 100 << true;
     QTest::newRow("53 right of 100") << repeated(kRight, 53) + repeated(kWrong, 47) << true << 100 << 53 << 53 << false;
     QTest::newRow("59 right of 100") << repeated(kRight, 59) + repeated(kWrong, 41) << true << 100 << 59 << 59 << false;
     QTest::newRow("never saved: neither answered nor right") << repeated("00", 2) << true << 0 << 0 << 0 << false;
-    QTest::newRow("answered wrong counts as answered only") << QStringList{kWrong, kRight} << true << 2 << 1 << 50 << false;
-    QTest::newRow("a question without options: right, not answered") << QStringList{"01;"} << true << 0 << 1 << 100 << true;
-    QTest::newRow("right without a check counts as right") << QStringList{"01;0;0", kRight} << true << 1 << 2 << 100 << true;
-    QTest::newRow("while answering: answered only, no score") << QStringList{kRight, kWrong, "00"} << false << 2 << -1 << -1 << false;
+    QTest::newRow("answered wrong counts as answered only")
+        << QStringList{kWrong, kRight} << true << 2 << 1 << 50 << false;
+    QTest::newRow("a question without options: right, not answered")
+        << QStringList{"01;"} << true << 0 << 1 << 100 << true;
+    QTest::newRow("right without a check counts as right")
+        << QStringList{"01;0;0", kRight} << true << 1 << 2 << 100 << true;
+    QTest::newRow("while answering: answered only, no score")
+        << QStringList{kRight, kWrong, "00"} << false << 2 << -1 << -1 << false;
 }
 
 void TestAttempt::summary()

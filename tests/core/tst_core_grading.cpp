@@ -19,7 +19,7 @@ OptionReading boxed(bool checked, bool right, int value, int expected)
     return OptionReading{checked, right, value, expected};
 }
 
-} // namespace
+}   // namespace
 
 class TestGrading : public QObject
 {
@@ -55,8 +55,8 @@ private slots:
             << Sheet{boxed(false, true, 12, 12), option(false, false)} << multiple << "00;0-12;0";
         QTest::newRow("box of an option that is not right is not compared")
             << Sheet{option(true, true), boxed(false, false, 7, 5)} << single << "11;1;0-7";
-        QTest::newRow("worked example")
-            << Sheet{option(true, true), option(false, false), boxed(false, false, 7, 7)} << single << "11;1;0;0-7";
+        QTest::newRow("worked example") << Sheet{option(true, true), option(false, false), boxed(false, false, 7, 7)}
+                                        << single << "11;1;0;0-7";
         QTest::newRow("no options") << Sheet{} << single << "01;";
         QTest::newRow("no options, multiple") << Sheet{} << multiple << "01;";
 
@@ -75,8 +75,7 @@ private slots:
             << Sheet{option(true, true), option(false, true)} << single << "10;1;0";
         QTest::newRow("right box compared though its option is unchecked")
             << Sheet{option(true, true), boxed(false, true, 3, 4)} << multiple << "10;1;0-3";
-        QTest::newRow("right option checked, box wrong")
-            << Sheet{boxed(true, true, 5, 6)} << multiple << "10;1-5";
+        QTest::newRow("right option checked, box wrong") << Sheet{boxed(true, true, 5, 6)} << multiple << "10;1-5";
         QTest::newRow("numbers set without any check leave answered off")
             << Sheet{boxed(false, false, 9, 1), boxed(false, false, 8, 8)} << multiple << "01;0-9;0-8";
         QTest::newRow("every box checked, right boxes hold their numbers")

@@ -43,17 +43,26 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("trimmed");
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("nothing to trim") << "What is x?" << "What is x?";
-        QTest::newRow("spaces") << "  a b  " << "a b";
-        QTest::newRow("line breaks and tabs") << "\r\n\tQuestion\t\r\n" << "Question";
-        QTest::newRow("inner breaks stay") << "\nline 1\r\nline 2\n" << "line 1\r\nline 2";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("nothing to trim") << "What is x?"
+                                         << "What is x?";
+        QTest::newRow("spaces") << "  a b  "
+                                << "a b";
+        QTest::newRow("line breaks and tabs") << "\r\n\tQuestion\t\r\n"
+                                              << "Question";
+        QTest::newRow("inner breaks stay") << "\nline 1\r\nline 2\n"
+                                           << "line 1\r\nline 2";
         QTest::newRow("only controls") << QString("\x01\x1f \t") << "";
-        QTest::newRow("every code up to 32") << QString(QChar(0)) + QString("\x01\x02\x1f") + "x" + QChar(32)
-                                          << "x";
-        QTest::newRow("code 127 stays") << QString("\x7f" "a" "\x7f") << QString("\x7f" "a" "\x7f");
-        QTest::newRow("no-break space stays") << QString::fromUtf8("\u00a0a\u00a0")
-                                              << QString::fromUtf8("\u00a0a\u00a0");
+        QTest::newRow("every code up to 32") << QString(QChar(0)) + QString("\x01\x02\x1f") + "x" + QChar(32) << "x";
+        QTest::newRow("code 127 stays") << QString("\x7f"
+                                                   "a"
+                                                   "\x7f")
+                                        << QString("\x7f"
+                                                   "a"
+                                                   "\x7f");
+        QTest::newRow("no-break space stays")
+            << QString::fromUtf8("\u00a0a\u00a0") << QString::fromUtf8("\u00a0a\u00a0");
     }
     void trim()
     {

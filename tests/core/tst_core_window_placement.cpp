@@ -17,7 +17,8 @@ private slots:
         const QRect screen(0, 0, 1280, 1024);
         const QRect belowPanel(0, 30, 1280, 994);   // a panel along the top
         QTest::newRow("fits: centred") << QRect(0, 0, 922, 624) << screen << true << QRect(179, 200, 922, 624);
-        QTest::newRow("fits, fixed size: centred") << QRect(5, 5, 318, 236) << screen << false << QRect(481, 394, 318, 236);
+        QTest::newRow("fits, fixed size: centred")
+            << QRect(5, 5, 318, 236) << screen << false << QRect(481, 394, 318, 236);
         QTest::newRow("2x scale, sizable: shrunk to the area")
             << QRect(0, 0, 1844, 1248) << belowPanel << true << belowPanel;
         QTest::newRow("taller only, sizable: as high as the area, its width kept")
@@ -30,7 +31,8 @@ private slots:
             << QRect(0, 0, 1800, 1200) << belowPanel << false << QRect(0, 30, 1800, 1200);
         QTest::newRow("second screen to the right")
             << QRect(0, 0, 2000, 1500) << QRect(1280, 0, 1920, 1080) << true << QRect(1280, 0, 1920, 1080);
-        QTest::newRow("no screen: left as it is") << QRect(10, 20, 300, 200) << QRect() << true << QRect(10, 20, 300, 200);
+        QTest::newRow("no screen: left as it is")
+            << QRect(10, 20, 300, 200) << QRect() << true << QRect(10, 20, 300, 200);
     }
     void place()
     {

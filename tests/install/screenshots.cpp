@@ -17,6 +17,7 @@
 #include <widgets/OptionRadioButton.h>
 #include <widgets/PageControl.h>
 #include <widgets/ReviewGrid.h>
+
 #include <Main/TForm1.h>
 #include <QuestionForm/TForm2.h>
 
@@ -133,7 +134,7 @@ void driveAttempt(TForm2 *form, const QString &outDir)
     click(form->btnClose);   // ends the modal display
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char *argv[])
 {

@@ -1,6 +1,7 @@
 #include "BankDamage.h"
 
 #include <core/KelvoError.h>
+
 #include <bank/SqliteConnection.h>
 #include <bank/SqliteStatement.h>
 
@@ -13,7 +14,8 @@ int rootPageOf(const QString &path, const QString &table)
     try {
         SqliteConnection db;
         db.open(path, SqliteConnection::Access::ReadOnly);
-        SqliteStatement query(db, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = ?"));
+        SqliteStatement query(db,
+                              QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = ?"));
         query.bindText(1, table);
         return query.step() ? int(query.columnInt64(0)) : 0;
     } catch (const KelvoError &) {
@@ -29,7 +31,7 @@ quint32 bigEndian(const QByteArray &bytes, qsizetype at, int width)
     return v;
 }
 
-} // namespace
+}   // namespace
 
 bool damageMiddleLeafPage(const QString &path, const QString &table, QString *error)
 {
@@ -55,7 +57,7 @@ bool damageMiddleLeafPage(const QString &path, const QString &table, QString *er
         if (header + 12 > bytes.size())
             return fail(QStringLiteral("page %1 lies past the end of %2").arg(page).arg(path));
         const int type = quint8(bytes.at(header));
-        if (type == 0x0D) {                       // a leaf: garble everything after its header
+        if (type == 0x0D) {   // a leaf: garble everything after its header
             if (page == root)
                 return fail(QStringLiteral("table %1 fits in one page").arg(table));
             for (qint64 i = header + 8; i < start + pageSize; ++i)

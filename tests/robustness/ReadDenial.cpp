@@ -5,6 +5,7 @@
 #include <linux/capability.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+
 #include <unistd.h>
 
 namespace {
@@ -28,12 +29,14 @@ bool capabilities(bool set, quint32 effective[2], quint32 permitted[2], quint32 
     return true;
 }
 
-} // namespace
+}   // namespace
 
 ReadDenial::ReadDenial(const QString &path)
     : m_path(path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     const QByteArray native = QFile::encodeName(path);
     if (::stat(native.constData(), &st) != 0 || ::chmod(native.constData(), 0) != 0) {
         m_failure = QStringLiteral("cannot change the mode of %1").arg(path);

@@ -4,19 +4,22 @@
 // timeout), the error reported names the bank file and the table or question where the case
 // is an error, and the bank's bytes and its folder are as they were.
 #include "BankDamage.h"
+#include "ExclusiveLockHolder.h"
+#include "FixtureBank.h"
+#include "ReadDenial.h"
+
+#include <core/TextLines.h>
+
 #include <widgets/BitButton.h>
 #include <widgets/CodeViewer.h>
 #include <widgets/ErrorReporter.h>
-#include "ExclusiveLockHolder.h"
-#include "FixtureBank.h"
 #include <widgets/GroupBarGroup.h>
 #include <widgets/GroupBarItem.h>
 #include <widgets/PageControl.h>
-#include "ReadDenial.h"
 #include <widgets/ReviewGrid.h>
+
 #include <Main/TForm1.h>
 #include <QuestionForm/TForm2.h>
-#include <core/TextLines.h>
 
 #include <QDir>
 #include <QLabel>
@@ -32,9 +35,9 @@
 namespace {
 
 enum class Outcome {
-    Error,      // at least one error naming the bank file and every word of `mentions`
-    NoError,    // the bank is good enough to use: nothing reported
-    Any         // errors or none; the other promises still hold
+    Error,     // at least one error naming the bank file and every word of `mentions`
+    NoError,   // the bank is good enough to use: nothing reported
+    Any        // errors or none; the other promises still hold
 };
 
 struct DamageCase
@@ -153,112 +156,163 @@ const std::vector<DamageCase> &damageCases()
 
         add("0-byte file", [](const QString &bank) { return writeBytes(bank, QByteArray()); }, Outcome::Error,
             {QStringLiteral("'Questions'")});
-        add("text file", [](const QString &bank) {
-            return writeBytes(bank, QByteArray("This is a question bank, honestly.\n").repeated(200));
-        }, Outcome::Error);
-        add("file cut at half", [](const QString &bank) {
-            const QString error = writeBank(bigBank(), bank);
-            if (!error.isEmpty())
+        add(
+            "text file",
+            [](const QString &bank) {
+                return writeBytes(bank, QByteArray("This is a question bank, honestly.\n").repeated(200));
+            },
+            Outcome::Error);
+        add(
+            "file cut at half",
+            [](const QString &bank) {
+                const QString error = writeBank(bigBank(), bank);
+                if (!error.isEmpty())
+                    return error;
+                return truncateFile(bank, QFileInfo(bank).size() / 2) ? QString() : QStringLiteral("cannot cut");
+            },
+            Outcome::Error);
+        add("damaged page inside Questions",
+            [](const QString &bank) {
+                QString error = writeBank(bigBank(), bank);
+                if (error.isEmpty())
+                    damageMiddleLeafPage(bank, QStringLiteral("Questions"), &error);
                 return error;
-            return truncateFile(bank, QFileInfo(bank).size() / 2) ? QString() : QStringLiteral("cannot cut");
-        }, Outcome::Error);
-        add("damaged page inside Questions", [](const QString &bank) {
-            QString error = writeBank(bigBank(), bank);
-            if (error.isEmpty())
-                damageMiddleLeafPage(bank, QStringLiteral("Questions"), &error);
-            return error;
-        }, Outcome::Error, {QStringLiteral("'Questions'")});
+            },
+            Outcome::Error, {QStringLiteral("'Questions'")});
         for (const char *table : {"Test", "Questions", "tests"}) {
             const QString name = QString::fromLatin1(table);
-            add(QByteArray("table ") + table + " missing", [name](const QString &bank) {
-                return writeBank(baseBank(), bank, {QStringLiteral("DROP TABLE %1").arg(name)});
-            }, Outcome::Error, {QLatin1Char('\'') + name + QLatin1Char('\'')});
+            add(QByteArray("table ") + table + " missing",
+                [name](const QString &bank) {
+                    return writeBank(baseBank(), bank, {QStringLiteral("DROP TABLE %1").arg(name)});
+                },
+                Outcome::Error, {QLatin1Char('\'') + name + QLatin1Char('\'')});
         }
-        add("column title missing from Questions", [](const QString &bank) {
-            return writeBank(baseBank(), bank, {QStringLiteral("ALTER TABLE Questions DROP COLUMN title")});
-        }, Outcome::Error, {QStringLiteral("'Questions'"), QStringLiteral("'title'")});
-        add("column testId missing from tests", [](const QString &bank) {
-            return writeBank(baseBank(), bank,
-                             {QStringLiteral("DROP INDEX tests_testId"), QStringLiteral("ALTER TABLE tests DROP COLUMN testId")});
-        }, Outcome::Error, {QStringLiteral("'tests'"), QStringLiteral("testId")});
-        add("columns in another order", [](const QString &bank) {
-            return writeSchema(bank, {
-                QStringLiteral("CREATE TABLE Test (name VARCHAR(60), id INTEGER NOT NULL UNIQUE)"),
-                QStringLiteral("CREATE TABLE Questions (textQuestion TEXT, title VARCHAR(255), notes TEXT,"
-                               " answers TEXT, qType INTEGER, question TEXT, id INTEGER NOT NULL UNIQUE)"),
-                QStringLiteral("CREATE TABLE tests (questionId INTEGER, testId INTEGER)"),
-                QStringLiteral("INSERT INTO Test VALUES ('Reversed', 7)"),
-                QStringLiteral("INSERT INTO Questions VALUES ('Which one?', 'Reversed title', 'Notes',"
-                               " '# first\n# second<%RA%>', 0, 'int reversed = 1;', 5)"),
-                QStringLiteral("INSERT INTO tests VALUES (5, 7)")});
-        }, Outcome::NoError).check = [](TForm2 &form) {
+        add("column title missing from Questions",
+            [](const QString &bank) {
+                return writeBank(baseBank(), bank, {QStringLiteral("ALTER TABLE Questions DROP COLUMN title")});
+            },
+            Outcome::Error, {QStringLiteral("'Questions'"), QStringLiteral("'title'")});
+        add("column testId missing from tests",
+            [](const QString &bank) {
+                return writeBank(baseBank(), bank,
+                                 {QStringLiteral("DROP INDEX tests_testId"),
+                                  QStringLiteral("ALTER TABLE tests DROP COLUMN testId")});
+            },
+            Outcome::Error, {QStringLiteral("'tests'"), QStringLiteral("testId")});
+        add(
+            "columns in another order",
+            [](const QString &bank) {
+                return writeSchema(
+                    bank,
+                    {QStringLiteral("CREATE TABLE Test (name VARCHAR(60), id INTEGER NOT NULL UNIQUE)"),
+                     QStringLiteral("CREATE TABLE Questions (textQuestion TEXT, title VARCHAR(255), notes TEXT,"
+                                    " answers TEXT, qType INTEGER, question TEXT, id INTEGER NOT NULL UNIQUE)"),
+                     QStringLiteral("CREATE TABLE tests (questionId INTEGER, testId INTEGER)"),
+                     QStringLiteral("INSERT INTO Test VALUES ('Reversed', 7)"),
+                     QStringLiteral("INSERT INTO Questions VALUES ('Which one?', 'Reversed title', 'Notes',"
+                                    " '# first\n# second<%RA%>', 0, 'int reversed = 1;', 5)"),
+                     QStringLiteral("INSERT INTO tests VALUES (5, 7)")});
+            },
+            Outcome::NoError)
+            .check = [](TForm2 &form) {
             QCOMPARE(form.lblQuestion->text(), QStringLiteral("Which one?"));
             QCOMPARE(form.memoQuestion->toPlainText(), QStringLiteral("int reversed = 1;"));
             QCOMPARE(int(form.shownOptions().size()), 2);
             QCOMPARE(form.AdvStringGrid1->cellText(1, 1), QStringLiteral("Reversed title"));
         };
-        add("text in an integer column (qType)", [](const QString &bank) {
-            FixtureBank b = baseBank();
-            b.questions[1].qType = QStringLiteral("multiple");
-            return writeBank(b, bank);
-        }, Outcome::Error, {QStringLiteral("qType"), QStringLiteral("question 2")});
-        add("text in an integer column (Test.id)", [](const QString &bank) {
-            FixtureBank b = baseBank();
-            b.tests[1].id = QStringLiteral("two");
-            return writeBank(b, bank);
-        }, Outcome::Error, {QStringLiteral("Test.id"), QStringLiteral("'two'")});
-        add("null ids and null text everywhere", [](const QString &bank) {
-            return writeSchema(bank, {
-                QStringLiteral("CREATE TABLE Test (id INTEGER, name VARCHAR(60))"),
-                QStringLiteral("CREATE TABLE Questions (id INTEGER, question TEXT, qType INTEGER, answers TEXT,"
-                               " notes TEXT, title VARCHAR(255), textQuestion TEXT)"),
-                QStringLiteral("CREATE TABLE tests (testId INTEGER, questionId INTEGER)"),
-                QStringLiteral("INSERT INTO Test VALUES (NULL, NULL), (1, NULL)"),
-                QStringLiteral("INSERT INTO Questions VALUES (NULL, NULL, NULL, NULL, NULL, NULL, NULL),"
-                               " (1, NULL, NULL, NULL, NULL, NULL, NULL)"),
-                QStringLiteral("INSERT INTO tests VALUES (NULL, NULL), (1, NULL), (1, 1), (NULL, 1), (0, NULL)")});
-        }, Outcome::Any);
-        add("10 MB code text", [](const QString &bank) {
-            FixtureBank b = baseBank();
-            b.questions[0].question = tenMegabytesOfCode();
-            return writeBank(b, bank);
-        }, Outcome::NoError).check = [](TForm2 &form) {
+        add("text in an integer column (qType)",
+            [](const QString &bank) {
+                FixtureBank b = baseBank();
+                b.questions[1].qType = QStringLiteral("multiple");
+                return writeBank(b, bank);
+            },
+            Outcome::Error, {QStringLiteral("qType"), QStringLiteral("question 2")});
+        add("text in an integer column (Test.id)",
+            [](const QString &bank) {
+                FixtureBank b = baseBank();
+                b.tests[1].id = QStringLiteral("two");
+                return writeBank(b, bank);
+            },
+            Outcome::Error, {QStringLiteral("Test.id"), QStringLiteral("'two'")});
+        add(
+            "null ids and null text everywhere",
+            [](const QString &bank) {
+                return writeSchema(
+                    bank,
+                    {QStringLiteral("CREATE TABLE Test (id INTEGER, name VARCHAR(60))"),
+                     QStringLiteral("CREATE TABLE Questions (id INTEGER, question TEXT, qType INTEGER, answers TEXT,"
+                                    " notes TEXT, title VARCHAR(255), textQuestion TEXT)"),
+                     QStringLiteral("CREATE TABLE tests (testId INTEGER, questionId INTEGER)"),
+                     QStringLiteral("INSERT INTO Test VALUES (NULL, NULL), (1, NULL)"),
+                     QStringLiteral("INSERT INTO Questions VALUES (NULL, NULL, NULL, NULL, NULL, NULL, NULL),"
+                                    " (1, NULL, NULL, NULL, NULL, NULL, NULL)"),
+                     QStringLiteral("INSERT INTO tests VALUES (NULL, NULL), (1, NULL), (1, 1), (NULL, 1), (0, NULL)")});
+            },
+            Outcome::Any);
+        add(
+            "10 MB code text",
+            [](const QString &bank) {
+                FixtureBank b = baseBank();
+                b.questions[0].question = tenMegabytesOfCode();
+                return writeBank(b, bank);
+            },
+            Outcome::NoError)
+            .check = [](TForm2 &form) {
             // The viewer holds every line, with its own line ends and no empty line after the last.
             QCOMPARE(form.memoQuestion->toPlainText(), splitTextLines(tenMegabytesOfCode()).join(QLatin1Char('\n')));
         };
-        add("5,000-line answers text", [](const QString &bank) {
-            FixtureBank b = baseBank();
-            QStringList lines;
-            for (int k = 1; k <= 5000; ++k)
-                lines << QStringLiteral("# option %1%2").arg(k).arg(k % 7 == 0 ? QStringLiteral("<%RA%>") : QString());
-            b.questions[0].answers = lines.join(QStringLiteral("\r\n"));
-            return writeBank(b, bank);
-        }, Outcome::NoError).check = [](TForm2 &form) { QCOMPARE(int(form.shownOptions().size()), 5000); };
-        add("link to a missing question", [](const QString &bank) {
-            FixtureBank b = baseBank();
-            b.links.insert(1, {1, 99});
-            return writeBank(b, bank);
-        }, Outcome::NoError).check = [](TForm2 &form) {
+        add(
+            "5,000-line answers text",
+            [](const QString &bank) {
+                FixtureBank b = baseBank();
+                QStringList lines;
+                for (int k = 1; k <= 5000; ++k)
+                    lines << QStringLiteral("# option %1%2")
+                                 .arg(k)
+                                 .arg(k % 7 == 0 ? QStringLiteral("<%RA%>") : QString());
+                b.questions[0].answers = lines.join(QStringLiteral("\r\n"));
+                return writeBank(b, bank);
+            },
+            Outcome::NoError)
+            .check = [](TForm2 &form) { QCOMPARE(int(form.shownOptions().size()), 5000); };
+        add(
+            "link to a missing question",
+            [](const QString &bank) {
+                FixtureBank b = baseBank();
+                b.links.insert(1, {1, 99});
+                return writeBank(b, bank);
+            },
+            Outcome::NoError)
+            .check = [](TForm2 &form) {
             // The review grid names the question the bank lacks, in its own row.
             QCOMPARE(form.AdvStringGrid1->gridRowCount(), 5);
             QVERIFY2(form.AdvStringGrid1->cellText(2, 1).contains(QStringLiteral("99")),
                      qPrintable(form.AdvStringGrid1->cellText(2, 1)));
             QCOMPARE(form.AdvStringGrid1->cellText(3, 1), QStringLiteral("Title 2"));
         };
-        add("bank in WAL mode", [](const QString &bank) {
-            return writeBank(baseBank(), bank, {QStringLiteral("PRAGMA journal_mode = WAL")});
-        }, Outcome::NoError).check = [](TForm2 &form) { QCOMPARE(form.attempt().questionCount(), 3); };
+        add(
+            "bank in WAL mode",
+            [](const QString &bank) {
+                return writeBank(baseBank(), bank, {QStringLiteral("PRAGMA journal_mode = WAL")});
+            },
+            Outcome::NoError)
+            .check = [](TForm2 &form) { QCOMPARE(form.attempt().questionCount(), 3); };
         // What the fuzzer found in the bank reader, each file as it was found.
         const QDir findings(findingsFolder());
         for (const QFileInfo &finding : findings.entryInfoList(QDir::Files, QDir::Name)) {
             const QString source = finding.absoluteFilePath();
-            add("fuzz finding " + finding.fileName().toUtf8(), [source](const QString &bank) {
-                return QFile::copy(source, bank) ? QString() : QStringLiteral("cannot copy %1").arg(source);
-            }, Outcome::Any);
+            add(
+                "fuzz finding " + finding.fileName().toUtf8(),
+                [source](const QString &bank) {
+                    return QFile::copy(source, bank) ? QString() : QStringLiteral("cannot copy %1").arg(source);
+                },
+                Outcome::Any);
         }
-        add("directory named db.abs", [](const QString &bank) {
-            return QDir().mkpath(bank) ? QString() : QStringLiteral("cannot make the directory");
-        }, Outcome::Error, {QStringLiteral("directory")});
+        add("directory named db.abs",
+            [](const QString &bank) {
+                return QDir().mkpath(bank) ? QString() : QStringLiteral("cannot make the directory");
+            },
+            Outcome::Error, {QStringLiteral("directory")});
         add("file without read permission", base, Outcome::Error, {QStringLiteral("cannot be read")}).hold =
             [](const QString &bank, QString &skip) -> std::shared_ptr<void> {
             auto denial = std::make_shared<ReadDenial>(bank);
@@ -293,7 +347,9 @@ const std::vector<DamageCase> &damageCases()
                 QVERIFY(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(bank).constData()) == 0);
             };
         add("overwritten in place with text while the program runs", base, Outcome::Error).whileRunning =
-            [](const QString &bank) { QVERIFY(overwriteFile(bank, QByteArray("not a bank any more\n").repeated(500))); };
+            [](const QString &bank) {
+                QVERIFY(overwriteFile(bank, QByteArray("not a bank any more\n").repeated(500)));
+            };
         add("overwritten in place with another bank while the program runs", base, Outcome::Any).whileRunning =
             [](const QString &bank) {
                 const QString other = bank + QStringLiteral(".new");
@@ -308,8 +364,8 @@ const std::vector<DamageCase> &damageCases()
 
 QStringList folderListing(const QString &folder, const QStringList &ignored)
 {
-    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                               QDir::Name);
+    QStringList names =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &name : ignored)
         names.removeAll(name);
     return names;
@@ -325,9 +381,9 @@ void settle()
 void walkAttempt(TForm2 &form)
 {
     const int steps = qMin(form.attempt().questionCount(), 40);
-    form.RzBitBtn3->click();                    // Review
+    form.RzBitBtn3->click();   // Review
     settle();
-    form.RzBitBtn2->click();                    // Continue Test
+    form.RzBitBtn2->click();   // Continue Test
     settle();
     for (int i = 1; i < steps; ++i) {
         form.btnNext->click();
@@ -335,7 +391,7 @@ void walkAttempt(TForm2 &form)
     }
     form.btnPrev->click();
     settle();
-    form.RzBitBtn1->click();                    // End testing
+    form.RzBitBtn1->click();   // End testing
     settle();
     ErrorReporter::guard([&] { form.AdvStringGrid1DblClickCell(form.AdvStringGrid1->gridRowCount() - 1, 0); });
     settle();
@@ -347,7 +403,7 @@ void walkAttempt(TForm2 &form)
     }
 }
 
-} // namespace
+}   // namespace
 
 class TstDamagedBanks : public QObject
 {
@@ -446,8 +502,9 @@ void TstDamagedBanks::wholeProgram()
         const bool named = std::any_of(errors.cbegin(), errors.cend(), [&](const QString &message) {
             return std::all_of(wanted.cbegin(), wanted.cend(), [&](const QString &w) { return message.contains(w); });
         });
-        QVERIFY2(named, qPrintable(QStringLiteral("no error names %1; got:\n%2")
-                                       .arg(wanted.join(QStringLiteral(", ")), errors.join(QLatin1Char('\n')))));
+        QVERIFY2(named,
+                 qPrintable(QStringLiteral("no error names %1; got:\n%2")
+                                .arg(wanted.join(QStringLiteral(", ")), errors.join(QLatin1Char('\n')))));
         break;
     }
     case Outcome::Any:

@@ -51,7 +51,7 @@ bool isCommentColoured(const QTextBlock &block)
     return r && r->format.foreground().color() == winColor(0x800000) && r->format.fontItalic();
 }
 
-} // namespace
+}   // namespace
 
 class TstLongCode : public QObject
 {

@@ -1,10 +1,12 @@
 // A question found by its id reads exactly like the same row met on a walk through the
 // table: the lookup and the walk run statements of their own.
+#include "FixtureBank.h"
+
+#include <core/KelvoError.h>
+
 #include <bank/BankDatabase.h>
 #include <bank/BankSchema.h>
 #include <bank/BankTable.h>
-#include "FixtureBank.h"
-#include <core/KelvoError.h>
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,7 +27,7 @@ QString readAsInteger(const BankField &field)
     }
 }
 
-} // namespace
+}   // namespace
 
 class TstLookupValues : public QObject
 {
@@ -62,7 +64,8 @@ void TstLookupValues::locatedRowReadsLikeWalkedRow()
     FixtureBank bank;
     bank.tests = {{1, QStringLiteral("Values")}};
     QString error;
-    QVERIFY2(bank.write(path, &error, {QStringLiteral("INSERT INTO Questions VALUES (5, %1, %1, %1, %1, %1, %1)").arg(value)}),
+    QVERIFY2(bank.write(path, &error,
+                        {QStringLiteral("INSERT INTO Questions VALUES (5, %1, %1, %1, %1, %1, %1)").arg(value)}),
              qPrintable(error));
 
     BankDatabase database;

@@ -65,7 +65,7 @@ void TstTeardown::childDestroyedBeforePanel()
 
     delete child;
     QCOMPARE(panel.rightDistance(child), -1);
-    panel.resize(600, 40);              // must not touch the deleted child
+    panel.resize(600, 40);   // must not touch the deleted child
     QCOMPARE(other->x(), 400);
 }
 

@@ -52,11 +52,16 @@ struct Node
 
 QString decodeXmlReference(const QString &name)
 {
-    if (name == QLatin1String("lt")) return QStringLiteral("<");
-    if (name == QLatin1String("gt")) return QStringLiteral(">");
-    if (name == QLatin1String("amp")) return QStringLiteral("&");
-    if (name == QLatin1String("quot")) return QStringLiteral("\"");
-    if (name == QLatin1String("apos")) return QStringLiteral("'");
+    if (name == QLatin1String("lt"))
+        return QStringLiteral("<");
+    if (name == QLatin1String("gt"))
+        return QStringLiteral(">");
+    if (name == QLatin1String("amp"))
+        return QStringLiteral("&");
+    if (name == QLatin1String("quot"))
+        return QStringLiteral("\"");
+    if (name == QLatin1String("apos"))
+        return QStringLiteral("'");
     const bool hex = name.startsWith(QLatin1String("#x"));
     bool ok = false;
     const uint code = name.mid(hex ? 2 : 1).toUInt(&ok, hex ? 16 : 10);
@@ -240,8 +245,9 @@ MoodleQuestion readGiftQuestion(QStringList lines, bool &isCategory, QString &ca
         return q;
     }
     QString answerText = phpTrim(text.mid(start + 1, finish - start - 1));
-    QString questionText = text.endsWith(u'}') ? QString(text).replace(start, finish - start + 1, QString())
-                                               : QString(text).replace(start, finish - start + 1, QStringLiteral("_____"));
+    QString questionText = text.endsWith(u'}')
+        ? QString(text).replace(start, finish - start + 1, QString())
+        : QString(text).replace(start, finish - start + 1, QStringLiteral("_____"));
     const qsizetype general = answerText.lastIndexOf(QLatin1String("####"));
     if (general >= 0)
         answerText = phpTrim(answerText.left(general));
@@ -289,7 +295,7 @@ MoodleQuestion readGiftQuestion(QStringList lines, bool &isCategory, QString &ca
     return q;
 }
 
-} // namespace
+}   // namespace
 
 QString moodleCleanText(const QString &text)
 {
@@ -299,8 +305,8 @@ QString moodleCleanText(const QString &text)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         const bool space = i + 1 < text.size()
-                           && (text[i + 1] == u' ' || text[i + 1] == u'\t' || text[i + 1] == u'\n' || text[i + 1] == u'\r'
-                               || text[i + 1] == u'\v' || text[i + 1] == u'\f');
+            && (text[i + 1] == u' ' || text[i + 1] == u'\t' || text[i + 1] == u'\n' || text[i + 1] == u'\r'
+                || text[i + 1] == u'\v' || text[i + 1] == u'\f');
         if (c == u'<' && !space) {
             const qsizetype end = text.indexOf(u'>', i);
             if (end < 0)
@@ -320,17 +326,19 @@ MoodleQuestion moodleExtractCloze(const QString &text)
     const QString answerRegex = QStringLiteral(R"(.+?(?<!\\|&|&amp;)(?=[~#}]|$))");
     const QString feedbackRegex = QStringLiteral(R"(.*?(?<!\\)(?=[~}]|$))");
     const QString alternativeRegex = QStringLiteral("(%1)?(%2)(#(%3))?").arg(fractionRegex, answerRegex, feedbackRegex);
-    const QString typeRegex = QStringLiteral(
-        "(NUMERICAL|NM)|(MULTICHOICE|MC)|(MULTICHOICE_V|MCV)|(MULTICHOICE_H|MCH)|"
-        "(SHORTANSWER|SA|MW)|(SHORTANSWER_C|SAC|MWC)|"
-        "(MULTICHOICE_S|MCS)|(MULTICHOICE_VS|MCVS)|(MULTICHOICE_HS|MCHS)|"
-        "(MULTIRESPONSE|MR)|(MULTIRESPONSE_H|MRH)|(MULTIRESPONSE_S|MRS)|(MULTIRESPONSE_HS|MRHS)");
-    const QRegularExpression answerPart(QStringLiteral(R"(\{([0-9]*):(%1):(%2(~%2)*)\})").arg(typeRegex, alternativeRegex),
-                                        QRegularExpression::DotMatchesEverythingOption);
+    const QString typeRegex =
+        QStringLiteral("(NUMERICAL|NM)|(MULTICHOICE|MC)|(MULTICHOICE_V|MCV)|(MULTICHOICE_H|MCH)|"
+                       "(SHORTANSWER|SA|MW)|(SHORTANSWER_C|SAC|MWC)|"
+                       "(MULTICHOICE_S|MCS)|(MULTICHOICE_VS|MCVS)|(MULTICHOICE_HS|MCHS)|"
+                       "(MULTIRESPONSE|MR)|(MULTIRESPONSE_H|MRH)|(MULTIRESPONSE_S|MRS)|(MULTIRESPONSE_HS|MRHS)");
+    const QRegularExpression answerPart(
+        QStringLiteral(R"(\{([0-9]*):(%1):(%2(~%2)*)\})").arg(typeRegex, alternativeRegex),
+        QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpression alternative(QStringLiteral("~?") + alternativeRegex,
                                          QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpression numerical(
-        QStringLiteral(R"(^(-?(([0-9]+[.,]?[0-9]*|[.,][0-9]+)([eE][-+]?[0-9]+)?))(:(-?(([0-9]+[.,]?[0-9]*|[.,][0-9]+)([eE][-+]?[0-9]+)?)))?$)"),
+        QStringLiteral(
+            R"(^(-?(([0-9]+[.,]?[0-9]*|[.,][0-9]+)([eE][-+]?[0-9]+)?))(:(-?(([0-9]+[.,]?[0-9]*|[.,][0-9]+)([eE][-+]?[0-9]+)?)))?$)"),
         QRegularExpression::DotMatchesEverythingOption);
 
     MoodleQuestion q;
@@ -348,9 +356,9 @@ MoodleQuestion moodleExtractCloze(const QString &text)
         } else {
             wrapped.qtype = QStringLiteral("multichoice");
             wrapped.single = regs.captured(12).isEmpty() && regs.captured(13).isEmpty() && regs.captured(14).isEmpty()
-                             && regs.captured(15).isEmpty();
-            wrapped.shuffle = !regs.captured(9).isEmpty() || !regs.captured(10).isEmpty() || !regs.captured(11).isEmpty()
-                              || !regs.captured(14).isEmpty() || !regs.captured(15).isEmpty();
+                && regs.captured(15).isEmpty();
+            wrapped.shuffle = !regs.captured(9).isEmpty() || !regs.captured(10).isEmpty()
+                || !regs.captured(11).isEmpty() || !regs.captured(14).isEmpty() || !regs.captured(15).isEmpty();
         }
         bool specificFraction = false;
         QString remaining = regs.captured(16);
@@ -371,7 +379,8 @@ MoodleQuestion moodleExtractCloze(const QString &text)
                 answer.text = number.captured(1);
                 wrapped.tolerances << (number.captured(6).isEmpty() ? QStringLiteral("0") : number.captured(6));
             } else {
-                answer.text = htmlEntityDecode(alt.captured(3)).replace(QLatin1String("\\}"), QLatin1String("}"))
+                answer.text = htmlEntityDecode(alt.captured(3))
+                                  .replace(QLatin1String("\\}"), QLatin1String("}"))
                                   .replace(QLatin1String("\\#"), QLatin1String("#"));
             }
             wrapped.answers.push_back(answer);
@@ -402,7 +411,8 @@ MoodleQuestion moodleExtractCloze(const QString &text)
             if (phpTrim(a.text).isEmpty())
                 continue;
             ++count;
-            maxGrade = maxGrade || a.fraction == 1 || (sub.qtype == QLatin1String("multichoice") && !sub.single && a.fraction > 0);
+            maxGrade = maxGrade || a.fraction == 1
+                || (sub.qtype == QLatin1String("multichoice") && !sub.single && a.fraction > 0);
         }
         if ((sub.qtype == QLatin1String("multichoice") && count < 2) || count == 0)
             q.errors << QStringLiteral("notenoughanswers");
@@ -451,25 +461,30 @@ std::vector<MoodleQuestion> moodleReadXml(const QByteArray &xml)
             const Node *single = question->child(QStringLiteral("single"));
             const Node *shuffle = question->child(QStringLiteral("shuffleanswers"));
             // trans_single(): "false" or anything empty is 0.
-            auto transSingle = [](const QString &v) { return !(phpTrim(v) == QLatin1String("false") || phpTrim(v).isEmpty() || phpTrim(v) == QLatin1String("0")); };
+            auto transSingle = [](const QString &v) {
+                return !(phpTrim(v) == QLatin1String("false") || phpTrim(v).isEmpty()
+                         || phpTrim(v) == QLatin1String("0"));
+            };
             q.single = transSingle(single ? single->text : QStringLiteral("true"));
             q.shuffle = transSingle(shuffle ? shuffle->text : QStringLiteral("false"));
             for (const Node *answer : question->all(QStringLiteral("answer"))) {
                 const Node *t = answer->child(QStringLiteral("text"));
-                q.answers.push_back(MoodleAnswer{t ? phpTrim(t->text) : QString(),
-                                                 answer->attributes.value(QStringLiteral("fraction")).toDouble() / 100});
+                q.answers.push_back(
+                    MoodleAnswer{t ? phpTrim(t->text) : QString(),
+                                 answer->attributes.value(QStringLiteral("fraction")).toDouble() / 100});
             }
         }
         q.name = cleanQuestionName(textOf(question, QStringLiteral("name")));
         q.format = question->child(QStringLiteral("questiontext"))
-                       ? question->child(QStringLiteral("questiontext"))->attributes.value(QStringLiteral("format"))
-                       : QString();
+            ? question->child(QStringLiteral("questiontext"))->attributes.value(QStringLiteral("format"))
+            : QString();
         q.category = category;
         const Node *id = question->child(QStringLiteral("idnumber"));
         q.idNumber = id ? id->text : QString();
         if (const Node *tags = question->child(QStringLiteral("tags")))
             for (const Node *tag : tags->all(QStringLiteral("tag")))
-                q.tags << (tag->child(QStringLiteral("text")) ? phpTrim(tag->child(QStringLiteral("text"))->text) : QString());
+                q.tags << (tag->child(QStringLiteral("text")) ? phpTrim(tag->child(QStringLiteral("text"))->text)
+                                                              : QString());
         questions.push_back(q);
     }
     return questions;

@@ -16,17 +16,17 @@
 // Moodle stores the question: texts are the HTML Moodle keeps, fractions as it saves them.
 struct MoodleAnswer
 {
-    QString text;           // the answer's HTML as stored
-    double fraction = 0;    // 1 = full grade
+    QString text;          // the answer's HTML as stored
+    double fraction = 0;   // 1 = full grade
 };
 
 struct MoodleSubquestion
 {
-    QString qtype;          // "multichoice", "numerical", "shortanswer"
+    QString qtype;   // "multichoice", "numerical", "shortanswer"
     bool single = true;
     bool shuffle = false;
     std::vector<MoodleAnswer> answers;
-    QStringList tolerances; // numerical parts
+    QStringList tolerances;   // numerical parts
 };
 
 struct MoodleQuestion
@@ -34,13 +34,13 @@ struct MoodleQuestion
     QString qtype;          // as Moodle names it: multichoice, multianswer, truefalse, ...
     QStringList category;   // the category path in force, split into its names
     QString name;
-    QString text;           // question text HTML as stored (Cloze parts as "{#1}", ...)
-    QString format;         // "html", "moodle", ...
+    QString text;     // question text HTML as stored (Cloze parts as "{#1}", ...)
+    QString format;   // "html", "moodle", ...
     bool single = true;
     bool shuffle = true;
     std::vector<MoodleAnswer> answers;
     std::vector<MoodleSubquestion> subquestions;
-    QStringList errors;     // qtype_multianswer_validate_question
+    QStringList errors;   // qtype_multianswer_validate_question
     QString idNumber;
     QStringList tags;
 };

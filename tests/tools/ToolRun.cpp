@@ -1,7 +1,8 @@
 #include "ToolRun.h"
 
-#include <bank/BankSchema.h>
 #include <core/KelvoError.h>
+
+#include <bank/BankSchema.h>
 #include <bank/SqliteConnection.h>
 #include <bank/SqliteStatement.h>
 
@@ -16,7 +17,8 @@ QString ToolRun::toolPath()
     return QDir(qEnvironmentVariable("KELVO_BIN_DIR")).filePath(QStringLiteral("kelvo-bank"));
 }
 
-ToolRun ToolRun::run(const QStringList &arguments, const QString &workingDirectory, const QProcessEnvironment &environment)
+ToolRun ToolRun::run(const QStringList &arguments, const QString &workingDirectory,
+                     const QProcessEnvironment &environment)
 {
     return runAt(toolPath(), arguments, workingDirectory, environment);
 }
@@ -54,10 +56,12 @@ QStringList bankRows(const QString &path)
         QStringList select;
         for (const QString &c : table.columns)
             select << QStringLiteral("typeof(%1) || ':' || coalesce(CASE typeof(%1) WHEN 'text' THEN hex(%1) "
-                                     "ELSE CAST(%1 AS TEXT) END, '')").arg(c);
+                                     "ELSE CAST(%1 AS TEXT) END, '')")
+                          .arg(c);
         try {
-            SqliteStatement q(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(select.join(QStringLiteral(", ")),
-                                                                                       table.table));
+            SqliteStatement q(
+                db,
+                QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(select.join(QStringLiteral(", ")), table.table));
             while (q.step()) {
                 QStringList cells{table.table};
                 for (int i = 0; i < table.columns.size(); ++i)
@@ -72,8 +76,8 @@ QStringList bankRows(const QString &path)
     try {
         SqliteStatement schema(db, QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name"));
         while (schema.step())
-            rows << QStringLiteral("schema|%1|%2|%3").arg(schema.columnText(0), schema.columnText(1),
-                                                         schema.columnText(2).simplified());
+            rows << QStringLiteral("schema|%1|%2|%3")
+                        .arg(schema.columnText(0), schema.columnText(1), schema.columnText(2).simplified());
     } catch (const KelvoError &e) {
         rows << QStringLiteral("schema: %1").arg(e.message());
     }

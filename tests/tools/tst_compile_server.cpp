@@ -46,7 +46,7 @@ QString messages(const Sandbox::Result &r)
     return lines.join(u'\n');
 }
 
-} // namespace
+}   // namespace
 
 void TestCompileServer::initTestCase()
 {
@@ -74,7 +74,8 @@ void TestCompileServer::sameAsAlone_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<bool>("program");
     QTest::addColumn<int>("exitCode");
-    QTest::newRow("program") << QStringLiteral("class P { static void Main() { System.Console.Write(1); } }") << true << 0;
+    QTest::newRow("program") << QStringLiteral("class P { static void Main() { System.Console.Write(1); } }") << true
+                             << 0;
     QTest::newRow("library") << QStringLiteral("public class L { public int X; }") << false << 0;
     QTest::newRow("type error") << QStringLiteral("class P { static void Main() { int x = \"a\"; } }") << true << 1;
     QTest::newRow("C# 3 feature") << QStringLiteral("class P { static void Main() { var x = 1; } }") << true << 1;
@@ -97,7 +98,8 @@ void TestCompileServer::sameAsAlone()
     QCOMPARE(b.exitCode, exitCode);
     QCOMPARE(messages(a), messages(b));
     QCOMPARE(messages(a).contains(QStringLiteral(": error CS")), exitCode != 0);
-    QCOMPARE(QFile::exists(served + (program ? QStringLiteral("/Unit.exe") : QStringLiteral("/Unit.dll"))), exitCode == 0);
+    QCOMPARE(QFile::exists(served + (program ? QStringLiteral("/Unit.exe") : QStringLiteral("/Unit.dll"))),
+             exitCode == 0);
 }
 
 void TestCompileServer::unitsAreApart()

@@ -85,7 +85,7 @@ const QStringList &awkwardTexts()
     return texts;
 }
 
-} // namespace
+}   // namespace
 
 void TestBankBuildDump::dumpThenBuildGivesSameRows_data()
 {
@@ -95,12 +95,13 @@ void TestBankBuildDump::dumpThenBuildGivesSameRows_data()
     {
         // Ids out of order, one question twice in a test and in two tests.
         FixtureBank bank;
-        bank.tests = {{5, QStringLiteral("Generics")}, {2, QStringLiteral("Iterators")}, {9, QStringLiteral("Delegates")}};
+        bank.tests = {
+            {5, QStringLiteral("Generics")}, {2, QStringLiteral("Iterators")}, {9, QStringLiteral("Delegates")}};
         bank.questions = {question(30), question(4), question(17)};
         bank.questions[1].qType = 1;
         bank.links = {{5, 17}, {5, 30}, {5, 17}, {2, 4}, {2, 30}, {9, 30}};
-        QTest::newRow("ids out of order, question linked twice") << bank
-            << QStringLiteral("    questions:\n      - 17\n      - 30\n      - 17\n");
+        QTest::newRow("ids out of order, question linked twice")
+            << bank << QStringLiteral("    questions:\n      - 17\n      - 30\n      - 17\n");
     }
     {
         FixtureBank bank;
@@ -196,35 +197,35 @@ void TestBankBuildDump::dumpThenBuildGivesSameRows()
 void TestBankBuildDump::buildWritesSourceOrderAndAssignsIds()
 {
     const QString source = path(QStringLiteral("order.yaml"));
-    QVERIFY(writeTextFile(source, QStringLiteral(
-        "questions:\n"
-        "  - id: 20\n"
-        "    type: single\n"
-        "    answers: \"# a<%RA%>\\n# b\\n\"\n"
-        "  - type: multiple\n"          // no id: 21 + ... assigned after the highest given id
-        "    title: second\n"
-        "    answers: \"# a<%RA%>\\n# b\\n\"\n"
-        "  - id: 5\n"
-        "    type: 1\n"
-        "    answers: \"# a<%RA%>\\n# b\\n\"\n"
-        "tests:\n"
-        "  - name: later id\n"           // no id: gets 8
-        "    questions:\n"
-        "      - 30\n"                   // defined further down, in place
-        "      - 5\n"
-        "      - 20\n"
-        "      - 5\n"
-        "  - id: 7\n"
-        "    name: ~\n"
-        "    questions:\n"
-        "      - id: 30\n"
-        "        type: single\n"
-        "        text: in place\n"
-        "        answers: \"# a<%RA%>\\n# b\\n\"\n"
-        "      - type: single\n"         // in place, no id
-        "        notes: last\n"
-        "        answers: \"# a<%RA%>\\n# b\\n\"\n"
-        "      - 20\n")));
+    QVERIFY(writeTextFile(source,
+                          QStringLiteral("questions:\n"
+                                         "  - id: 20\n"
+                                         "    type: single\n"
+                                         "    answers: \"# a<%RA%>\\n# b\\n\"\n"
+                                         "  - type: multiple\n"   // no id: 21 + ... assigned after the highest given id
+                                         "    title: second\n"
+                                         "    answers: \"# a<%RA%>\\n# b\\n\"\n"
+                                         "  - id: 5\n"
+                                         "    type: 1\n"
+                                         "    answers: \"# a<%RA%>\\n# b\\n\"\n"
+                                         "tests:\n"
+                                         "  - name: later id\n"   // no id: gets 8
+                                         "    questions:\n"
+                                         "      - 30\n"   // defined further down, in place
+                                         "      - 5\n"
+                                         "      - 20\n"
+                                         "      - 5\n"
+                                         "  - id: 7\n"
+                                         "    name: ~\n"
+                                         "    questions:\n"
+                                         "      - id: 30\n"
+                                         "        type: single\n"
+                                         "        text: in place\n"
+                                         "        answers: \"# a<%RA%>\\n# b\\n\"\n"
+                                         "      - type: single\n"   // in place, no id
+                                         "        notes: last\n"
+                                         "        answers: \"# a<%RA%>\\n# b\\n\"\n"
+                                         "      - 20\n")));
     const QString built = path(QStringLiteral("order.abs"));
     const ToolRun build = ToolRun::run({QStringLiteral("build"), source, QStringLiteral("-o"), built});
     QCOMPARE(build.err, QString());
@@ -254,7 +255,8 @@ void TestBankBuildDump::buildWritesSourceOrderAndAssignsIds()
 void TestBankBuildDump::sampleSurvivesDumpAndBuild()
 {
     // The sample holds tabs, a padded question text, multi-line options and code.
-    const QString sample = QDir(qEnvironmentVariable("KELVO_SOURCE_DIR")).filePath(QStringLiteral("samples/sample.yaml"));
+    const QString sample =
+        QDir(qEnvironmentVariable("KELVO_SOURCE_DIR")).filePath(QStringLiteral("samples/sample.yaml"));
     const QString first = path(QStringLiteral("sample-1.abs"));
     const QString dumped = path(QStringLiteral("sample-dumped.yaml"));
     const QString second = path(QStringLiteral("sample-2.abs"));
@@ -274,7 +276,8 @@ void TestBankBuildDump::failedBuildLeavesTargetUntouched_data()
 
     const QByteArray good = "questions:\n  - id: 1\n    type: single\n    answers: \"# a<%RA%>\"\n"
                             "tests:\n  - id: 1\n    name: T\n    questions: [1]\n";
-    QTest::newRow("not YAML") << QByteArray("questions:\n  - id: [1\n") << 2 << QStringLiteral("bad.yaml:3:1: not valid YAML");
+    QTest::newRow("not YAML") << QByteArray("questions:\n  - id: [1\n") << 2
+                              << QStringLiteral("bad.yaml:3:1: not valid YAML");
     QTest::newRow("not UTF-8") << QByteArray("questions: []\ntests:\n  - name: caf\xe9\n") << 2
                                << QStringLiteral("bad.yaml:3:14: the file is not UTF-8 text");
     QTest::newRow("unknown key") << QByteArray("questions:\n  - id: 1\n    type: single\n    anwsers: x\n") << 1
@@ -287,19 +290,20 @@ void TestBankBuildDump::failedBuildLeavesTargetUntouched_data()
         << QStringLiteral("bad.yaml:11:20: error: test 2: question id 99 is not defined in this source");
     QTest::newRow("no type") << QByteArray("questions:\n  - id: 1\n    text: x\n") << 1
                              << QStringLiteral("bad.yaml:2:5: error: the question has no type");
-    QTest::newRow("bad type") << QByteArray("questions:\n  - id: 1\n    type: several\n") << 1
-                              << QStringLiteral("bad.yaml:3:11: error: type (single, multiple or a number) must be an integer, not 'several'");
-    QTest::newRow("text where a list belongs") << QByteArray("tests: none\n") << 1
-                                               << QStringLiteral("bad.yaml:1:8: error: 'tests' must be a list");
+    QTest::newRow("bad type")
+        << QByteArray("questions:\n  - id: 1\n    type: several\n") << 1
+        << QStringLiteral(
+               "bad.yaml:3:11: error: type (single, multiple or a number) must be an integer, not 'several'");
+    QTest::newRow("text where a list belongs")
+        << QByteArray("tests: none\n") << 1 << QStringLiteral("bad.yaml:1:8: error: 'tests' must be a list");
     QTest::newRow("empty file") << QByteArray() << 1 << QStringLiteral("bad.yaml:1:1: error: the source is empty");
     // Anchors, aliases and tags would change text without a word: "&&" makes "&" an anchor.
     QTest::newRow("anchor in a title")
         << QByteArray("questions:\n  - id: 1\n    type: single\n    title: && and & with side effects\n") << 1
         << QStringLiteral("bad.yaml:4:12: error: the anchor '&&': anchors, aliases and tags are not read in a source; "
                           "quote the text");
-    QTest::newRow("alias")
-        << QByteArray("questions:\n  - id: 1\n    type: single\n    title: &t Hello\n    text: *t\n") << 1
-        << QStringLiteral("bad.yaml:5:11: error: an alias ('*')");
+    QTest::newRow("alias") << QByteArray("questions:\n  - id: 1\n    type: single\n    title: &t Hello\n    text: *t\n")
+                           << 1 << QStringLiteral("bad.yaml:5:11: error: an alias ('*')");
     QTest::newRow("tag") << QByteArray("questions:\n  - id: !!str 1\n    type: single\n") << 1
                          << QStringLiteral("bad.yaml:2:9: error: the tag 'tag:yaml.org,2002:str'");
 }
@@ -313,9 +317,9 @@ void TestBankBuildDump::failedBuildLeavesTargetUntouched()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString goodSource = dir.filePath(QStringLiteral("good.yaml"));
-    QVERIFY(writeTextFile(goodSource, QStringLiteral(
-        "questions:\n  - id: 1\n    type: single\n    answers: \"# a<%RA%>\"\n"
-        "tests:\n  - id: 1\n    name: T\n    questions: [1]\n")));
+    QVERIFY(writeTextFile(goodSource,
+                          QStringLiteral("questions:\n  - id: 1\n    type: single\n    answers: \"# a<%RA%>\"\n"
+                                         "tests:\n  - id: 1\n    name: T\n    questions: [1]\n")));
     const QString target = dir.filePath(QStringLiteral("db.abs"));
     QCOMPARE(ToolRun::run({QStringLiteral("build"), goodSource, QStringLiteral("-o"), target}).exitCode, 0);
     const QByteArray before = fileSha256(target);
@@ -328,15 +332,17 @@ void TestBankBuildDump::failedBuildLeavesTargetUntouched()
     file.close();
 
     // Relative paths, so that the messages name the file as the author gave it.
-    const ToolRun build = ToolRun::run({QStringLiteral("build"), QStringLiteral("bad.yaml"), QStringLiteral("-o"),
-                                        QStringLiteral("db.abs")}, dir.path());
+    const ToolRun build = ToolRun::run(
+        {QStringLiteral("build"), QStringLiteral("bad.yaml"), QStringLiteral("-o"), QStringLiteral("db.abs")},
+        dir.path());
     QCOMPARE(build.exitCode, exitCode);
     QVERIFY2(build.err.contains(expectedError), qPrintable(build.err));
     QCOMPARE(build.out, QString());
     QCOMPARE(fileSha256(target), before);
 
-    const ToolRun fresh = ToolRun::run({QStringLiteral("build"), QStringLiteral("bad.yaml"), QStringLiteral("-o"),
-                                        QStringLiteral("new.abs")}, dir.path());
+    const ToolRun fresh = ToolRun::run(
+        {QStringLiteral("build"), QStringLiteral("bad.yaml"), QStringLiteral("-o"), QStringLiteral("new.abs")},
+        dir.path());
     QCOMPARE(fresh.exitCode, exitCode);
     // No half bank and no temporary file left behind.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
@@ -347,20 +353,33 @@ void TestBankBuildDump::failedBuildLeavesTargetUntouched()
 // refuses them as check does, prints check's own lines and writes nothing.
 void TestBankBuildDump::buildRefusesWhatCheckRejects_data()
 {
-    QTest::addColumn<QString>("answers");     // of question 2, in a '|' block
-    QTest::addColumn<QString>("more");        // lines after the question's keys, or a second test
-    QTest::addColumn<QString>("expected");    // a line of check's
+    QTest::addColumn<QString>("answers");    // of question 2, in a '|' block
+    QTest::addColumn<QString>("more");       // lines after the question's keys, or a second test
+    QTest::addColumn<QString>("expected");   // a line of check's
 
     const QString test2 = QStringLiteral("  - id: 2\n    name: Empty\n    questions: []\n");
-    QTest::newRow("two right options in single choice") << "# a<%RA%>\n# b<%RA%>" << "" << "error: question 2: single choice with 2 right options";
-    QTest::newRow("empty number marker") << "# a<%RA%><%ENL=%>\n# b" << "" << "error: question 2: answers line 1: '<%ENL=%>'";
-    QTest::newRow("number outside 1 to 999") << "# a<%RA%><%ENL=1000%>\n# b" << "" << "expects 1000, which a box of 1 to 999 can never hold";
-    QTest::newRow("option line without #") << "a<%RA%>\n# b" << "" << "error: question 2: answers line 1: text before the first option line";
-    QTest::newRow("number marker without %>") << "# a<%RA%><%ENL=2\n# b" << "" << "error: question 2: answers line 1: number marker";
-    QTest::newRow("unknown marker") << "# a<%ra%>\n# b" << "" << "'<%ra%>' is not a marker";
+    QTest::newRow("two right options in single choice") << "# a<%RA%>\n# b<%RA%>"
+                                                        << ""
+                                                        << "error: question 2: single choice with 2 right options";
+    QTest::newRow("empty number marker") << "# a<%RA%><%ENL=%>\n# b"
+                                         << ""
+                                         << "error: question 2: answers line 1: '<%ENL=%>'";
+    QTest::newRow("number outside 1 to 999") << "# a<%RA%><%ENL=1000%>\n# b"
+                                             << ""
+                                             << "expects 1000, which a box of 1 to 999 can never hold";
+    QTest::newRow("option line without #") << "a<%RA%>\n# b"
+                                           << ""
+                                           << "error: question 2: answers line 1: text before the first option line";
+    QTest::newRow("number marker without %>") << "# a<%RA%><%ENL=2\n# b"
+                                              << ""
+                                              << "error: question 2: answers line 1: number marker";
+    QTest::newRow("unknown marker") << "# a<%ra%>\n# b"
+                                    << ""
+                                    << "'<%ra%>' is not a marker";
     QTest::newRow("test with no questions") << "# a<%RA%>\n# b" << test2 << "error: test 2: holds no questions";
     QTest::newRow("misspelt verify key") << "# a<%RA%>\n# b"
-        << "    verify:\n      prnts: \"1\\n\"\n" << "'prnts'";
+                                         << "    verify:\n      prnts: \"1\\n\"\n"
+                                         << "'prnts'";
 }
 
 void TestBankBuildDump::buildRefusesWhatCheckRejects()
@@ -375,35 +394,42 @@ void TestBankBuildDump::buildRefusesWhatCheckRejects()
     for (const QString &line : answers.split(u'\n'))
         block += QStringLiteral("      %1\n").arg(line);
     const bool extraTest = more.startsWith(QLatin1String("  - id"));
-    QVERIFY(writeTextFile(dir.filePath(QStringLiteral("bad.yaml")),
+    QVERIFY(writeTextFile(
+        dir.filePath(QStringLiteral("bad.yaml")),
         QStringLiteral("questions:\n"
                        "  - id: 1\n    type: single\n    answers: |\n      # yes<%RA%>\n      # no\n"
                        "  - id: 2\n    type: single\n    code: |\n      Console.WriteLine(1);\n    answers: |\n")
-        + block + (extraTest ? QString() : more)
-        + QStringLiteral("tests:\n  - id: 1\n    name: T\n    questions: [1, 2]\n") + (extraTest ? more : QString())));
+            + block + (extraTest ? QString() : more)
+            + QStringLiteral("tests:\n  - id: 1\n    name: T\n    questions: [1, 2]\n")
+            + (extraTest ? more : QString())));
 
     const ToolRun check = ToolRun::run({QStringLiteral("check"), QStringLiteral("bad.yaml")}, dir.path());
     QCOMPARE(check.exitCode, 1);
     QVERIFY2(check.out.contains(expected), qPrintable(check.out));
 
-    const ToolRun build = ToolRun::run({QStringLiteral("build"), QStringLiteral("bad.yaml"), QStringLiteral("-o"),
-                                        QStringLiteral("db.abs")}, dir.path());
+    const ToolRun build = ToolRun::run(
+        {QStringLiteral("build"), QStringLiteral("bad.yaml"), QStringLiteral("-o"), QStringLiteral("db.abs")},
+        dir.path());
     QCOMPARE(build.exitCode, 1);
     QCOMPARE(build.out, QString());
     QStringList lines = build.err.split(u'\n', Qt::SkipEmptyParts);
     QVERIFY(!lines.isEmpty());
     QVERIFY2(QRegularExpression(QStringLiteral("^bad.yaml: \\d+ error\\(s\\) found by check; no bank written$"))
-                 .match(lines.takeLast()).hasMatch(), qPrintable(build.err));
+                 .match(lines.takeLast())
+                 .hasMatch(),
+             qPrintable(build.err));
     QCOMPARE(lines, check.out.split(u'\n', Qt::SkipEmptyParts));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("bad.yaml")});
 
     // Warnings alone do not stop it.
-    QVERIFY(writeTextFile(dir.filePath(QStringLiteral("warned.yaml")), QStringLiteral(
-        "questions:\n  - id: 1\n    type: single\n    answers: |\n      # only one<%RA%>\n"
-        "  - id: 2\n    type: single\n    answers: |\n      # a\n      # b\n"
-        "tests:\n  - id: 1\n    name: T\n    questions: [1]\n")));
-    const ToolRun warned = ToolRun::run({QStringLiteral("build"), QStringLiteral("warned.yaml"), QStringLiteral("-o"),
-                                         QStringLiteral("db.abs")}, dir.path());
+    QVERIFY(
+        writeTextFile(dir.filePath(QStringLiteral("warned.yaml")),
+                      QStringLiteral("questions:\n  - id: 1\n    type: single\n    answers: |\n      # only one<%RA%>\n"
+                                     "  - id: 2\n    type: single\n    answers: |\n      # a\n      # b\n"
+                                     "tests:\n  - id: 1\n    name: T\n    questions: [1]\n")));
+    const ToolRun warned = ToolRun::run(
+        {QStringLiteral("build"), QStringLiteral("warned.yaml"), QStringLiteral("-o"), QStringLiteral("db.abs")},
+        dir.path());
     QCOMPARE(warned.err, QString());
     QCOMPARE(warned.exitCode, 0);
     QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("db.abs"))));
@@ -423,7 +449,8 @@ void TestBankBuildDump::outputsFollowLinksAlike()
 {
     QFETCH(QString, command);
     const QString source = path(command + QStringLiteral("-in.yaml"));
-    QVERIFY(writeTextFile(source, QStringLiteral("questions:\n  - id: 1\n    type: single\n    answers: \"# a<%RA%>\\n\"\n")));
+    QVERIFY(writeTextFile(source,
+                          QStringLiteral("questions:\n  - id: 1\n    type: single\n    answers: \"# a<%RA%>\\n\"\n")));
     QString input = source;
     if (command == QLatin1String("dump")) {
         input = path(QStringLiteral("dump-in.abs"));

@@ -27,8 +27,9 @@ private:
 void TestBankCli::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    QVERIFY(writeTextFile(m_dir.filePath(QStringLiteral("good.yaml")), QStringLiteral(
-        "questions:\n  - id: 1\n    type: single\n    answers: \"# a<%RA%>\"\ntests:\n  - id: 1\n    name: T\n    questions: [1]\n")));
+    QVERIFY(writeTextFile(m_dir.filePath(QStringLiteral("good.yaml")),
+                          QStringLiteral("questions:\n  - id: 1\n    type: single\n    answers: \"# "
+                                         "a<%RA%>\"\ntests:\n  - id: 1\n    name: T\n    questions: [1]\n")));
     QVERIFY(writeTextFile(m_dir.filePath(QStringLiteral("notes.txt")), QStringLiteral("just text\n")));
     QVERIFY(writeTextFile(m_dir.filePath(QStringLiteral("garbage.abs")), QStringLiteral("not a database\n")));
     QVERIFY(writeTextFile(m_dir.filePath(QStringLiteral("bad.xml")), QStringLiteral("<quiz>\n<question>\n</quiz>\n")));
@@ -52,7 +53,8 @@ void TestBankCli::help_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("usageLine");
 
-    QTest::newRow("tool") << QStringList{QStringLiteral("--help")} << QStringLiteral("Usage: kelvo-bank [options] COMMAND");
+    QTest::newRow("tool") << QStringList{QStringLiteral("--help")}
+                          << QStringLiteral("Usage: kelvo-bank [options] COMMAND");
     QTest::newRow("build") << QStringList{QStringLiteral("build"), QStringLiteral("--help")}
                            << QStringLiteral("Usage: kelvo-bank [options] build SOURCE.yaml -o BANK");
     QTest::newRow("check") << QStringList{QStringLiteral("check"), QStringLiteral("-h")}
@@ -62,11 +64,13 @@ void TestBankCli::help_data()
     QTest::newRow("import") << QStringList{QStringLiteral("import"), QStringLiteral("--help")}
                             << QStringLiteral("Usage: kelvo-bank [options] import FILE --format gift|moodle-xml");
     QTest::newRow("export") << QStringList{QStringLiteral("export"), QStringLiteral("--help")}
-                            << QStringLiteral("Usage: kelvo-bank [options] export BANK|SOURCE.yaml --format gift|moodle-xml");
+                            << QStringLiteral(
+                                   "Usage: kelvo-bank [options] export BANK|SOURCE.yaml --format gift|moodle-xml");
     QTest::newRow("verify") << QStringList{QStringLiteral("verify"), QStringLiteral("--help")}
                             << QStringLiteral("Usage: kelvo-bank [options] verify SOURCE.yaml [--jobs N]");
     QTest::newRow("install") << QStringList{QStringLiteral("install"), QStringLiteral("--help")}
-                             << QStringLiteral("Usage: kelvo-bank [options] install BANK|SOURCE.yaml --name NAME [--title TITLE] [--system] [--program PATH]");
+                             << QStringLiteral("Usage: kelvo-bank [options] install BANK|SOURCE.yaml --name NAME "
+                                               "[--title TITLE] [--system] [--program PATH]");
     QTest::newRow("list") << QStringList{QStringLiteral("list"), QStringLiteral("--help")}
                           << QStringLiteral("Usage: kelvo-bank [options] list [--system]");
     QTest::newRow("uninstall") << QStringList{QStringLiteral("uninstall"), QStringLiteral("--help")}
@@ -91,10 +95,14 @@ void TestBankCli::helpArguments_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("section");   // from "Arguments:" to the end; empty: no section
 
-    QTest::newRow("check") << "check" << "Arguments:\n  BANK|SOURCE.yaml\n                 The bank or source to check.\n";
-    QTest::newRow("build") << "build" << "Arguments:\n  SOURCE.yaml          The YAML source to build.\n";
-    QTest::newRow("uninstall") << "uninstall" << "Arguments:\n  NAME           The name the bank was installed under.\n";
-    QTest::newRow("list") << "list" << "";
+    QTest::newRow("check") << "check"
+                           << "Arguments:\n  BANK|SOURCE.yaml\n                 The bank or source to check.\n";
+    QTest::newRow("build") << "build"
+                           << "Arguments:\n  SOURCE.yaml          The YAML source to build.\n";
+    QTest::newRow("uninstall") << "uninstall"
+                               << "Arguments:\n  NAME           The name the bank was installed under.\n";
+    QTest::newRow("list") << "list"
+                          << "";
 }
 
 void TestBankCli::helpArguments()
@@ -134,42 +142,47 @@ void TestBankCli::refusals_data()
                                       << QStringLiteral("kelvo-bank build: no bank file given (-o BANK)");
     QTest::newRow("build, two sources") << args("build good.yaml notes.txt -o x.abs") << 2
                                         << QStringLiteral("kelvo-bank build: one input file expected, got 2");
-    QTest::newRow("build over its own source") << args("build good.yaml -o good.yaml") << 2
-                                               << QStringLiteral("the output good.yaml is the input file");
-    QTest::newRow("build, missing source") << args("build missing.yaml -o x.abs") << 2
-                                           << QStringLiteral("missing.yaml: no such file");
-    QTest::newRow("build into a missing folder") << args("build good.yaml -o nowhere/x.abs") << 2
-                                                 << QStringLiteral("nowhere/x.abs: the folder");
+    QTest::newRow("build over its own source")
+        << args("build good.yaml -o good.yaml") << 2 << QStringLiteral("the output good.yaml is the input file");
+    QTest::newRow("build, missing source")
+        << args("build missing.yaml -o x.abs") << 2 << QStringLiteral("missing.yaml: no such file");
+    QTest::newRow("build into a missing folder")
+        << args("build good.yaml -o nowhere/x.abs") << 2 << QStringLiteral("nowhere/x.abs: the folder");
     QTest::newRow("check, no file") << args("check") << 2 << QStringLiteral("kelvo-bank check: no input file given");
-    QTest::newRow("check, missing file") << args("check missing.abs") << 2 << QStringLiteral("missing.abs: no such file");
-    QTest::newRow("check, neither bank nor source") << args("check notes.txt") << 2
-        << QStringLiteral("notes.txt: neither an SQLite bank nor a YAML source");
-    QTest::newRow("check, not a database") << args("check garbage.abs") << 2
-        << QStringLiteral("garbage.abs: neither an SQLite bank nor a YAML source");
-    QTest::newRow("dump, not a database") << args("dump garbage.abs") << 2 << QStringLiteral("garbage.abs: not an SQLite bank");
-    QTest::newRow("dump over its own bank") << args("dump db.abs -o db.abs") << 2
-                                            << QStringLiteral("the output db.abs is the input file");
+    QTest::newRow("check, missing file") << args("check missing.abs") << 2
+                                         << QStringLiteral("missing.abs: no such file");
+    QTest::newRow("check, neither bank nor source")
+        << args("check notes.txt") << 2 << QStringLiteral("notes.txt: neither an SQLite bank nor a YAML source");
+    QTest::newRow("check, not a database")
+        << args("check garbage.abs") << 2 << QStringLiteral("garbage.abs: neither an SQLite bank nor a YAML source");
+    QTest::newRow("dump, not a database")
+        << args("dump garbage.abs") << 2 << QStringLiteral("garbage.abs: not an SQLite bank");
+    QTest::newRow("dump over its own bank")
+        << args("dump db.abs -o db.abs") << 2 << QStringLiteral("the output db.abs is the input file");
     QTest::newRow("dump, missing table") << args("dump no-links.abs -o out.yaml") << 1
-        << QStringLiteral("no-links.abs: error: table tests: is missing");
-    QTest::newRow("dump, text in an integer column") << args("dump text-type.abs -o out.yaml") << 1
+                                         << QStringLiteral("no-links.abs: error: table tests: is missing");
+    QTest::newRow("dump, text in an integer column")
+        << args("dump text-type.abs -o out.yaml") << 1
         << QStringLiteral("text-type.abs: error: question 1: qType holds the text 'single', not an integer");
-    QTest::newRow("import, no format") << args("import bad.xml") << 2
-        << QStringLiteral("kelvo-bank import: no format given (--format gift|moodle-xml|aiken)");
-    QTest::newRow("import, unknown format") << args("import bad.xml --format qti") << 2
-        << QStringLiteral("kelvo-bank import: unknown format 'qti'");
-    QTest::newRow("import, XML not well-formed") << args("import bad.xml --format moodle-xml") << 2
-        << QStringLiteral("bad.xml:3:7: not well-formed XML");
+    QTest::newRow("import, no format") << args(
+        "import bad.xml") << 2 << QStringLiteral("kelvo-bank import: no format given (--format gift|moodle-xml|aiken)");
+    QTest::newRow("import, unknown format")
+        << args("import bad.xml --format qti") << 2 << QStringLiteral("kelvo-bank import: unknown format 'qti'");
+    QTest::newRow("import, XML not well-formed")
+        << args("import bad.xml --format moodle-xml") << 2 << QStringLiteral("bad.xml:3:7: not well-formed XML");
     QTest::newRow("import, not a Moodle quiz") << args("import other.xml --format moodle-xml") << 2
-        << QStringLiteral("not a Moodle XML quiz: the top element is <html>");
-    QTest::newRow("import, missing file") << args("import missing.gift --format gift") << 2
-                                          << QStringLiteral("missing.gift: no such file");
-    QTest::newRow("export, no format") << args("export good.yaml") << 2
-        << QStringLiteral("kelvo-bank export: no format given (--format gift|moodle-xml)");
+                                               << QStringLiteral("not a Moodle XML quiz: the top element is <html>");
+    QTest::newRow("import, missing file")
+        << args("import missing.gift --format gift") << 2 << QStringLiteral("missing.gift: no such file");
+    QTest::newRow("export, no format") << args(
+        "export good.yaml") << 2 << QStringLiteral("kelvo-bank export: no format given (--format gift|moodle-xml)");
     QTest::newRow("export over its own source") << args("export good.yaml -f gift -o good.yaml") << 2
                                                 << QStringLiteral("the output good.yaml is the input file");
-    QTest::newRow("export, neither bank nor source") << args("export notes.txt -f gift -o out.yaml") << 2
+    QTest::newRow("export, neither bank nor source")
+        << args("export notes.txt -f gift -o out.yaml") << 2
         << QStringLiteral("notes.txt: neither an SQLite bank nor a YAML source");
-    QTest::newRow("export, a bank that cannot be read exactly") << args("export no-links.abs -f gift -o out.yaml") << 1
+    QTest::newRow("export, a bank that cannot be read exactly")
+        << args("export no-links.abs -f gift -o out.yaml") << 1
         << QStringLiteral("no-links.abs: error: table tests: is missing");
 }
 

@@ -5,10 +5,11 @@
 // replaced, symlinks written through, a failed write to stdout reported) and the import's
 // refusals of unreadable input.
 
+#include "ToolRun.h"
+
 #include <interchange/GiftExporter.h>
 #include <source/BankReader.h>
 #include <source/SourceLoader.h>
-#include "ToolRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,8 +78,15 @@ QStringList contentRows(const BankContent &content, const QSet<qint64> &leftOut 
         rows << QStringList{QStringLiteral("test"), cell(t.id), cell(t.name)}.join(u'|');
     for (const QuestionRow &q : content.questions)
         if (!leftOut.contains(q.id.toLongLong()))
-            rows << QStringList{QStringLiteral("question"), cell(q.id), cell(q.code), cell(q.qType), cell(q.answers),
-                                cell(q.notes), cell(q.title), cell(q.text)}.join(u'|');
+            rows << QStringList{QStringLiteral("question"),
+                                cell(q.id),
+                                cell(q.code),
+                                cell(q.qType),
+                                cell(q.answers),
+                                cell(q.notes),
+                                cell(q.title),
+                                cell(q.text)}
+                        .join(u'|');
     for (const LinkRow &l : content.links)
         if (!leftOut.contains(l.questionId.toLongLong()))
             rows << QStringList{QStringLiteral("link"), cell(l.testId), cell(l.questionId)}.join(u'|');
@@ -145,11 +153,12 @@ QString awkwardSource(bool withNumberBoxes)
   - id: 9
     name: " A/B \\ C: {x} #1 ~ = [y] % ,<>`\"  end "
     questions: [8%1]
-)").arg(withNumberBoxes ? QStringLiteral(", 11") : QString());
+)")
+                  .arg(withNumberBoxes ? QStringLiteral(", 11") : QString());
     return source;
 }
 
-} // namespace
+}   // namespace
 
 void TestBankExport::initTestCase()
 {
@@ -170,7 +179,8 @@ void TestBankExport::rules_data()
                        QStringLiteral("// [id:2] [tag:kelvo-test:1:%46irst/one] [tag:kelvo-at:1:2]\n::Several::")};
     QTest::newRow("gift: text then code as HTML, with GIFT's escapes")
         << QStringLiteral("gift")
-        << QStringList{QStringLiteral("::Compare::[html]<p>Is a &lt; b?<br>Say so.</p><pre>\\nif (a &lt; b) \\{ f(); \\}</pre> {")};
+        << QStringList{QStringLiteral(
+               "::Compare::[html]<p>Is a &lt; b?<br>Say so.</p><pre>\\nif (a &lt; b) \\{ f(); \\}</pre> {")};
     QTest::newRow("gift: single choice, the right option at full grade; the explanation as general feedback")
         << QStringLiteral("gift")
         << QStringList{QStringLiteral("  =yes\\: a \\= b\\~1\n  ~no\n  ####Because a is 1.\n}")};
@@ -180,22 +190,29 @@ void TestBankExport::rules_data()
     QTest::newRow("xml: each question once, in its first test's category, id and tests as tags")
         << QStringLiteral("moodle-xml")
         << QStringList{QStringLiteral("<text><![CDATA[$course$/top/First//one]]></text>"),
-                       QStringLiteral("<text><![CDATA[Compare]]></text>"), QStringLiteral("<idnumber>1</idnumber>"),
+                       QStringLiteral("<text><![CDATA[Compare]]></text>"),
+                       QStringLiteral("<idnumber>1</idnumber>"),
                        QStringLiteral("<tag>\n        <text><![CDATA[kelvo-test:1:%46irst/one]]></text>"),
                        QStringLiteral("<text><![CDATA[kelvo-test:2:%53econd]]></text>"),
-                       QStringLiteral("<text><![CDATA[kelvo-at:1:1]]></text>"), QStringLiteral("<text><![CDATA[kelvo-at:2:3]]></text>"),
-                       QStringLiteral("<text><![CDATA[Several]]></text>"), QStringLiteral("<idnumber>2</idnumber>")};
+                       QStringLiteral("<text><![CDATA[kelvo-at:1:1]]></text>"),
+                       QStringLiteral("<text><![CDATA[kelvo-at:2:3]]></text>"),
+                       QStringLiteral("<text><![CDATA[Several]]></text>"),
+                       QStringLiteral("<idnumber>2</idnumber>")};
     QTest::newRow("xml: text then code as HTML")
         << QStringLiteral("moodle-xml")
-        << QStringList{QStringLiteral("<questiontext format=\"html\">"),
-                       QStringLiteral("<text><![CDATA[<p>Is a &lt; b?<br>Say so.</p><pre>\nif (a &lt; b) { f(); }</pre>]]></text>")};
+        << QStringList{
+               QStringLiteral("<questiontext format=\"html\">"),
+               QStringLiteral(
+                   "<text><![CDATA[<p>Is a &lt; b?<br>Say so.</p><pre>\nif (a &lt; b) { f(); }</pre>]]></text>")};
     QTest::newRow("xml: single choice, full grade, feedback")
         << QStringLiteral("moodle-xml")
-        << QStringList{QStringLiteral("<text><![CDATA[Because a is 1.]]></text>"), QStringLiteral("<single>true</single>"),
+        << QStringList{QStringLiteral("<text><![CDATA[Because a is 1.]]></text>"),
+                       QStringLiteral("<single>true</single>"),
                        QStringLiteral("<shuffleanswers>false</shuffleanswers>"),
                        QStringLiteral("<answer fraction=\"100\" format=\"html\">"),
                        QStringLiteral("<text><![CDATA[yes: a = b~1]]></text>"),
-                       QStringLiteral("<answer fraction=\"0\" format=\"html\">"), QStringLiteral("<text><![CDATA[no]]></text>")};
+                       QStringLiteral("<answer fraction=\"0\" format=\"html\">"),
+                       QStringLiteral("<text><![CDATA[no]]></text>")};
     QTest::newRow("xml: multiple choice shares 100%")
         << QStringLiteral("moodle-xml")
         << QStringList{QStringLiteral("<single>false</single>"), QStringLiteral("<answer fraction=\"33.33333\""),
@@ -207,8 +224,8 @@ void TestBankExport::rules()
 {
     QFETCH(QString, format);
     QFETCH(QStringList, fragments);
-    const ToolRun run = ToolRun::run({QStringLiteral("export"), QStringLiteral("rules.yaml"), QStringLiteral("--format"), format},
-                                     m_dir.path());
+    const ToolRun run = ToolRun::run(
+        {QStringLiteral("export"), QStringLiteral("rules.yaml"), QStringLiteral("--format"), format}, m_dir.path());
     QCOMPARE(run.err, QString());
     QCOMPARE(run.exitCode, 0);
     qsizetype from = 0;
@@ -238,9 +255,9 @@ void TestBankExport::skipsWhatMoodleCannotHold_data()
                                      << QStringLiteral("no option is right");
     QTest::newRow("one option") << QStringLiteral("type: single\n    answers: \"# a<%RA%>\"") << both
                                 << QStringLiteral("needs at least two options");
-    QTest::newRow("eleven right options") << QStringLiteral("type: multiple\n    answers: \"%1\"")
-                                                 .arg(QStringLiteral("# x<%RA%>\\n").repeated(11))
-                                          << both << QStringLiteral("cannot share 100% among 11 right options");
+    QTest::newRow("eleven right options")
+        << QStringLiteral("type: multiple\n    answers: \"%1\"").arg(QStringLiteral("# x<%RA%>\\n").repeated(11))
+        << both << QStringLiteral("cannot share 100% among 11 right options");
 }
 
 void TestBankExport::skipsWhatMoodleCannotHold()
@@ -249,13 +266,15 @@ void TestBankExport::skipsWhatMoodleCannotHold()
     QFETCH(QStringList, formats);
     QFETCH(QString, reason);
     QTemporaryDir dir;
-    QVERIFY(writeTextFile(dir.filePath(QStringLiteral("s.yaml")),
+    QVERIFY(writeTextFile(
+        dir.filePath(QStringLiteral("s.yaml")),
         QStringLiteral("questions:\n  - id: 7\n    title: Odd\n    %1\n  - id: 8\n    title: Fine\n    type: single\n"
                        "    answers: \"# a<%RA%>\\n# b\"\ntests:\n  - id: 1\n    name: T\n    questions: [7, 8]\n")
             .arg(question)));
     for (const QString &format : formats) {
-        const ToolRun run = ToolRun::run({QStringLiteral("export"), QStringLiteral("s.yaml"), QStringLiteral("-f"), format,
-                                          QStringLiteral("-o"), QStringLiteral("out")}, dir.path());
+        const ToolRun run = ToolRun::run({QStringLiteral("export"), QStringLiteral("s.yaml"), QStringLiteral("-f"),
+                                          format, QStringLiteral("-o"), QStringLiteral("out")},
+                                         dir.path());
         // The skip, then the count, printed without --verbose.
         const QStringList lines = run.err.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 2);
@@ -263,8 +282,9 @@ void TestBankExport::skipsWhatMoodleCannotHold()
                  qPrintable(lines.first()));
         QVERIFY2(lines.first().contains(reason), qPrintable(lines.first()));
         // In GIFT the summary says that Moodle will shuffle the options.
-        QCOMPARE(lines.last(), QStringLiteral("s.yaml: 1 question(s) exported in 1 categories, 1 skipped%1")
-                                   .arg(format == QLatin1String("gift") ? giftShuffleNote() : QString()));
+        QCOMPARE(lines.last(),
+                 QStringLiteral("s.yaml: 1 question(s) exported in 1 categories, 1 skipped%1")
+                     .arg(format == QLatin1String("gift") ? giftShuffleNote() : QString()));
         QCOMPARE(run.exitCode, 1);
         QFile out(dir.filePath(QStringLiteral("out")));
         QVERIFY(out.open(QIODevice::ReadOnly));
@@ -298,27 +318,34 @@ void TestBankExport::roundTripOfTheSampleBank()
 
     QTemporaryDir dir;
     const ToolRun exported = ToolRun::run({QStringLiteral("export"), bank, QStringLiteral("--format"), format,
-                                           QStringLiteral("-o"), QStringLiteral("sample.out")}, dir.path());
+                                           QStringLiteral("-o"), QStringLiteral("sample.out")},
+                                          dir.path());
     const QStringList exportLines = exported.err.split(u'\n', Qt::SkipEmptyParts);
     if (gift) {
         QCOMPARE(exported.exitCode, 1);
         QCOMPARE(exportLines.filter(QStringLiteral("has a number box, which GIFT cannot hold")).size(),
                  numberBoxes.size());
-        QCOMPARE(exportLines.last(), QStringLiteral("%1: %2 question(s) exported in 13 categories, %3 skipped%4")
-                                         .arg(bank).arg(original.content.questions.size() - numberBoxes.size())
-                                         .arg(numberBoxes.size()).arg(giftShuffleNote()));
+        QCOMPARE(exportLines.last(),
+                 QStringLiteral("%1: %2 question(s) exported in 13 categories, %3 skipped%4")
+                     .arg(bank)
+                     .arg(original.content.questions.size() - numberBoxes.size())
+                     .arg(numberBoxes.size())
+                     .arg(giftShuffleNote()));
         QCOMPARE(exportLines.size(), numberBoxes.size() + 1);
     } else {
         QCOMPARE(exported.err, QString());
         QCOMPARE(exported.exitCode, 0);
     }
 
-    const ToolRun imported = ToolRun::run({QStringLiteral("import"), QStringLiteral("sample.out"), QStringLiteral("--format"),
-                                           format, QStringLiteral("-o"), QStringLiteral("back.yaml")}, dir.path());
+    const ToolRun imported =
+        ToolRun::run({QStringLiteral("import"), QStringLiteral("sample.out"), QStringLiteral("--format"), format,
+                      QStringLiteral("-o"), QStringLiteral("back.yaml")},
+                     dir.path());
     QCOMPARE(imported.err, QString());
     QCOMPARE(imported.exitCode, 0);
-    const ToolRun built = ToolRun::run({QStringLiteral("build"), QStringLiteral("back.yaml"), QStringLiteral("-o"),
-                                        QStringLiteral("back.abs")}, dir.path());
+    const ToolRun built = ToolRun::run(
+        {QStringLiteral("build"), QStringLiteral("back.yaml"), QStringLiteral("-o"), QStringLiteral("back.abs")},
+        dir.path());
     QCOMPARE(built.err, QString());
 
     if (!gift) {
@@ -346,22 +373,27 @@ void TestBankExport::roundTripKeepsEveryRow()
     QVERIFY(writeTextFile(dir.filePath(QStringLiteral("awkward.yaml")), awkwardSource(true)));
     QVERIFY(writeTextFile(dir.filePath(QStringLiteral("expected.yaml")), awkwardSource(!gift)));
     for (const QString &name : {QStringLiteral("awkward"), QStringLiteral("expected")}) {
-        const ToolRun built = ToolRun::run({QStringLiteral("build"), name + QStringLiteral(".yaml"), QStringLiteral("-o"),
-                                            name + QStringLiteral(".abs")}, dir.path());
+        const ToolRun built = ToolRun::run({QStringLiteral("build"), name + QStringLiteral(".yaml"),
+                                            QStringLiteral("-o"), name + QStringLiteral(".abs")},
+                                           dir.path());
         QCOMPARE(built.err, QString());
     }
 
-    const ToolRun exported = ToolRun::run({QStringLiteral("export"), QStringLiteral("awkward.abs"), QStringLiteral("-f"),
-                                           format, QStringLiteral("-o"), QStringLiteral("out")}, dir.path());
+    const ToolRun exported = ToolRun::run({QStringLiteral("export"), QStringLiteral("awkward.abs"),
+                                           QStringLiteral("-f"), format, QStringLiteral("-o"), QStringLiteral("out")},
+                                          dir.path());
     QCOMPARE(exported.exitCode, gift ? 1 : 0);
-    const ToolRun imported = ToolRun::run({QStringLiteral("import"), QStringLiteral("out"), QStringLiteral("-f"), format,
-                                           QStringLiteral("-o"), QStringLiteral("back.yaml")}, dir.path());
+    const ToolRun imported = ToolRun::run({QStringLiteral("import"), QStringLiteral("out"), QStringLiteral("-f"),
+                                           format, QStringLiteral("-o"), QStringLiteral("back.yaml")},
+                                          dir.path());
     QCOMPARE(imported.err, QString());
     QCOMPARE(imported.exitCode, 0);
-    const ToolRun built = ToolRun::run({QStringLiteral("build"), QStringLiteral("back.yaml"), QStringLiteral("-o"),
-                                        QStringLiteral("back.abs")}, dir.path());
+    const ToolRun built = ToolRun::run(
+        {QStringLiteral("build"), QStringLiteral("back.yaml"), QStringLiteral("-o"), QStringLiteral("back.abs")},
+        dir.path());
     QCOMPARE(built.err, QString());
-    QCOMPARE(bankRows(dir.filePath(QStringLiteral("back.abs"))), bankRows(dir.filePath(QStringLiteral("expected.abs"))));
+    QCOMPARE(bankRows(dir.filePath(QStringLiteral("back.abs"))),
+             bankRows(dir.filePath(QStringLiteral("expected.abs"))));
 }
 
 void TestBankExport::filesOfEarlierExportsStillImport_data()
@@ -380,7 +412,8 @@ void TestBankExport::filesOfEarlierExportsStillImport()
     QFETCH(QString, fixture);
     QFETCH(QString, format);
     QTemporaryDir dir;
-    const QDir fixtures(QDir(qEnvironmentVariable("KELVO_SOURCE_DIR")).filePath(QStringLiteral("tests/tools/fixtures")));
+    const QDir fixtures(
+        QDir(qEnvironmentVariable("KELVO_SOURCE_DIR")).filePath(QStringLiteral("tests/tools/fixtures")));
     QVERIFY(QFile::copy(fixtures.filePath(fixture), dir.filePath(fixture)));
     QString source = QString::fromUtf8([&] {
         QFile f(fixtures.filePath(QStringLiteral("issue20-source.yaml")));
@@ -390,20 +423,23 @@ void TestBankExport::filesOfEarlierExportsStillImport()
     if (format == QLatin1String("gift")) {
         // GIFT could not carry the number boxes of question 12.
         source.replace(QLatin1String("questions: [4, 9, 12]"), QLatin1String("questions: [4, 9]"));
-        source.remove(source.indexOf(QLatin1String("  - id: 12")), source.indexOf(QLatin1String("tests:"))
-                                                                       - source.indexOf(QLatin1String("  - id: 12")));
+        source.remove(source.indexOf(QLatin1String("  - id: 12")),
+                      source.indexOf(QLatin1String("tests:")) - source.indexOf(QLatin1String("  - id: 12")));
     }
     QVERIFY(writeTextFile(dir.filePath(QStringLiteral("expected.yaml")), source));
     const ToolRun imported = ToolRun::run({QStringLiteral("import"), fixture, QStringLiteral("-f"), format,
-                                           QStringLiteral("-o"), QStringLiteral("back.yaml")}, dir.path());
+                                           QStringLiteral("-o"), QStringLiteral("back.yaml")},
+                                          dir.path());
     QCOMPARE(imported.err, QString());
     QCOMPARE(imported.exitCode, 0);
     for (const QString &name : {QStringLiteral("back"), QStringLiteral("expected")}) {
-        const ToolRun built = ToolRun::run({QStringLiteral("build"), name + QStringLiteral(".yaml"), QStringLiteral("-o"),
-                                            name + QStringLiteral(".abs")}, dir.path());
+        const ToolRun built = ToolRun::run({QStringLiteral("build"), name + QStringLiteral(".yaml"),
+                                            QStringLiteral("-o"), name + QStringLiteral(".abs")},
+                                           dir.path());
         QCOMPARE(built.err, QString());
     }
-    QCOMPARE(bankRows(dir.filePath(QStringLiteral("back.abs"))), bankRows(dir.filePath(QStringLiteral("expected.abs"))));
+    QCOMPARE(bankRows(dir.filePath(QStringLiteral("back.abs"))),
+             bankRows(dir.filePath(QStringLiteral("expected.abs"))));
 }
 
 void TestBankExport::questionsInNoTestAreExported()
@@ -413,10 +449,11 @@ void TestBankExport::questionsInNoTestAreExported()
                           QStringLiteral("questions:\n  - id: 4\n    title: Alone\n    type: single\n"
                                          "    answers: \"# a<%RA%>\\n# b\"\n")));
     for (const QString &format : {QStringLiteral("gift"), QStringLiteral("moodle-xml")}) {
-        const ToolRun run = ToolRun::run({QStringLiteral("export"), QStringLiteral("s.yaml"), QStringLiteral("-f"), format},
-                                         dir.path());
-        QCOMPARE(run.err, QStringLiteral("s.yaml: 1 question(s) in no test (4) exported in the category "
-                                         "'Questions in no test'\n"));
+        const ToolRun run = ToolRun::run(
+            {QStringLiteral("export"), QStringLiteral("s.yaml"), QStringLiteral("-f"), format}, dir.path());
+        QCOMPARE(run.err,
+                 QStringLiteral("s.yaml: 1 question(s) in no test (4) exported in the category "
+                                "'Questions in no test'\n"));
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.out.contains(QLatin1String("Alone")));
         QVERIFY(run.out.contains(QLatin1String("$course$/top/Questions in no test")));
@@ -459,8 +496,8 @@ void TestBankExport::failedWritesToStdout()
         QStringList quoted;
         for (const QString &a : QStringList{ToolRun::toolPath()} + arguments)
             quoted << QStringLiteral("'%1'").arg(a);
-        process.start(QStringLiteral("bash"), {QStringLiteral("-c"), quoted.join(u' ')
-                                                   + QStringLiteral(" | true; exit ${PIPESTATUS[0]}")});
+        process.start(QStringLiteral("bash"),
+                      {QStringLiteral("-c"), quoted.join(u' ') + QStringLiteral(" | true; exit ${PIPESTATUS[0]}")});
     }
     QVERIFY(process.waitForFinished(120000));
     const QString err = QString::fromUtf8(process.readAllStandardError());
@@ -477,7 +514,8 @@ void TestBankExport::refusesOutputsThatAreNotRegularFiles_data()
     QTest::newRow("dump") << QStringList{QStringLiteral("dump"), bank};
     QTest::newRow("import") << QStringList{QStringLiteral("import"), QStringLiteral("quiz.gift"), QStringLiteral("-f"),
                                            QStringLiteral("gift")};
-    QTest::newRow("export") << QStringList{QStringLiteral("export"), source, QStringLiteral("-f"), QStringLiteral("gift")};
+    QTest::newRow("export") << QStringList{QStringLiteral("export"), source, QStringLiteral("-f"),
+                                           QStringLiteral("gift")};
 }
 
 void TestBankExport::refusesOutputsThatAreNotRegularFiles()
@@ -495,11 +533,14 @@ void TestBankExport::refusesOutputsThatAreNotRegularFiles()
     for (const QString &output : {QStringLiteral("fifo"), QStringLiteral("/dev/null"), QStringLiteral("folder"),
                                   QStringLiteral("to-fifo"), QStringLiteral("dangling")}) {
         const ToolRun run = ToolRun::run(arguments + QStringList{QStringLiteral("-o"), output}, dir.path());
-        QVERIFY2(run.err.startsWith(output + QStringLiteral(": ")) && run.err.contains(QLatin1String("refusing to replace it")),
+        QVERIFY2(run.err.startsWith(output + QStringLiteral(": "))
+                     && run.err.contains(QLatin1String("refusing to replace it")),
                  qPrintable(run.err));
         QCOMPARE(run.exitCode, 2);
     }
-    struct stat info {};
+    struct stat info
+    {
+    };
     QCOMPARE(stat(fifo.constData(), &info), 0);
     QVERIFY(S_ISFIFO(info.st_mode));
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("dangling"))).isSymLink());
@@ -513,7 +554,8 @@ void TestBankExport::writesThroughASymlink()
     QVERIFY(writeTextFile(dir.filePath(QStringLiteral("target.gift")), QStringLiteral("old\n")));
     QVERIFY(QFile::link(dir.filePath(QStringLiteral("target.gift")), dir.filePath(QStringLiteral("link.gift"))));
     const ToolRun run = ToolRun::run({QStringLiteral("export"), QStringLiteral("rules.yaml"), QStringLiteral("-f"),
-                                      QStringLiteral("gift"), QStringLiteral("-o"), QStringLiteral("link.gift")}, dir.path());
+                                      QStringLiteral("gift"), QStringLiteral("-o"), QStringLiteral("link.gift")},
+                                     dir.path());
     QCOMPARE(run.err, QString());
     QCOMPARE(run.exitCode, 0);
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("link.gift"))).isSymLink());
@@ -532,7 +574,8 @@ void TestBankExport::unreadableImports_data()
     for (int i = 1; i < 503; ++i)
         lines += "// line " + QByteArray::number(i) + "\n";
     QTest::newRow("gift: a bad byte named by line and column")
-        << lines + "::t::caf\xE9 {=a ~b}\n" << QStringLiteral("gift")
+        << lines + "::t::caf\xE9 {=a ~b}\n"
+        << QStringLiteral("gift")
         << QStringLiteral("in:503:9: not UTF-8 text: byte 0xE9 is not part of a UTF-8 character");
     QTest::newRow("xml: a bad byte named by line and column")
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n" + lines + "<q>\xC3\x28</q></quiz>\n"
@@ -553,7 +596,8 @@ void TestBankExport::unreadableImports()
     file.write(content);
     file.close();
     const ToolRun run = ToolRun::run({QStringLiteral("import"), QStringLiteral("in"), QStringLiteral("-f"), format,
-                                      QStringLiteral("-o"), QStringLiteral("out.yaml")}, dir.path());
+                                      QStringLiteral("-o"), QStringLiteral("out.yaml")},
+                                     dir.path());
     QVERIFY2(run.err.startsWith(error), qPrintable(run.err));
     QCOMPARE(run.exitCode, 2);
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("out.yaml"))));

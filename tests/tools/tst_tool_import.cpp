@@ -36,7 +36,7 @@ FixtureQuestion imported(qint64 id, const QString &title, int type, const QStrin
     return q;
 }
 
-} // namespace
+}   // namespace
 
 void TestBankImport::importsEverySupportedConstruct_data()
 {
@@ -47,7 +47,8 @@ void TestBankImport::importsEverySupportedConstruct_data()
 
     {
         FixtureBank bank;
-        bank.tests = {{1, QStringLiteral("quiz")}, {2, QStringLiteral("C# 2.0/Generics")}, {3, QStringLiteral("Delegates")}};
+        bank.tests = {
+            {1, QStringLiteral("quiz")}, {2, QStringLiteral("C# 2.0/Generics")}, {3, QStringLiteral("Delegates")}};
         bank.questions = {
             // Before any $CATEGORY: a test named after the file. True/false as two options.
             imported(1, QStringLiteral("Static classes"), 0, QStringLiteral("A static class can be created with new."),
@@ -59,7 +60,8 @@ void TestBankImport::importsEverySupportedConstruct_data()
                      QStringLiteral("# where T : new()<%RA%>\n# where T : class\n# where T : struct\n"),
                      QStringLiteral("The new() constraint allows new T().")),
             // [markdown] with an indented code block; weights: positive ones are right.
-            imported(3, QStringLiteral("Iterators"), 1, QStringLiteral("Which statements may appear in an iterator block?"),
+            imported(3, QStringLiteral("Iterators"), 1,
+                     QStringLiteral("Which statements may appear in an iterator block?"),
                      QStringLiteral("IEnumerable<int> Count() {\n\tyield return 1;\n}"),
                      QStringLiteral("# yield return<%RA%>\n# yield break<%RA%>\n# return 1;\n"), QVariant()),
             // A fenced code block, no title (taken from the text), a two-line answer from "\n".
@@ -76,29 +78,34 @@ void TestBankImport::importsEverySupportedConstruct_data()
                      QStringLiteral("# yield<%RA%>\n# return\n"), QVariant()),
         };
         bank.links = {{1, 1}, {2, 2}, {2, 3}, {2, 4}, {3, 5}, {3, 6}};
-        QTest::newRow("gift") << QStringLiteral("quiz.gift") << QStringLiteral("gift") << bank
-            << QStringList{QStringLiteral("quiz.gift:32: skipped question 'Essay': essay questions are not supported"),
-                           QStringLiteral("quiz.gift:38: skipped question 'Short': short answer questions are not supported"),
-                           QStringLiteral("quiz.gift: 6 question(s) imported, 2 skipped")};
+        QTest::newRow("gift")
+            << QStringLiteral("quiz.gift") << QStringLiteral("gift") << bank
+            << QStringList{
+                   QStringLiteral("quiz.gift:32: skipped question 'Essay': essay questions are not supported"),
+                   QStringLiteral("quiz.gift:38: skipped question 'Short': short answer questions are not supported"),
+                   QStringLiteral("quiz.gift: 6 question(s) imported, 2 skipped")};
     }
     {
         FixtureBank bank;
         bank.tests = {{1, QStringLiteral("quiz")}, {2, QStringLiteral("Delegates")}};
         bank.questions = {
             // <pre><code> as the code, inline <code> kept in the text, fractions 50/50/-100.
-            imported(1, QStringLiteral("Partial classes"), 1, QStringLiteral("Which are true of partial classes?"),
-                     QStringLiteral("partial class A { }\npartial class A { void M() { } }"),
-                     QStringLiteral("# The parts must be in the same assembly<%RA%>\n# The parts share one namespace<%RA%>\n"
-                                    "# Each part compiles to a class of its own\n"),
-                     QStringLiteral("All parts are merged at compile time.")),
+            imported(
+                1, QStringLiteral("Partial classes"), 1, QStringLiteral("Which are true of partial classes?"),
+                QStringLiteral("partial class A { }\npartial class A { void M() { } }"),
+                QStringLiteral("# The parts must be in the same assembly<%RA%>\n# The parts share one namespace<%RA%>\n"
+                               "# Each part compiles to a class of its own\n"),
+                QStringLiteral("All parts are merged at compile time.")),
             // Entities decoded once by XML and once as HTML; <br> makes a continuation line.
             imported(2, QStringLiteral("Type parameters"), 0, QStringLiteral("What is <T> in List<T>?"), QVariant(),
                      QStringLiteral("# A type parameter<%RA%>\n# A constraint\n# A pointer\nto a type\n"), QVariant()),
-            imported(3, QStringLiteral("Events"), 0, QStringLiteral("Code outside the class can raise its event."), QVariant(),
-                     QStringLiteral("# True\n# False<%RA%>\n"), QStringLiteral("Only the declaring class can raise it.")),
+            imported(3, QStringLiteral("Events"), 0, QStringLiteral("Code outside the class can raise its event."),
+                     QVariant(), QStringLiteral("# True\n# False<%RA%>\n"),
+                     QStringLiteral("Only the declaring class can raise it.")),
         };
         bank.links = {{1, 1}, {2, 2}, {2, 3}};
-        QTest::newRow("moodle-xml") << QStringLiteral("quiz.xml") << QStringLiteral("moodle-xml") << bank
+        QTest::newRow("moodle-xml")
+            << QStringLiteral("quiz.xml") << QStringLiteral("moodle-xml") << bank
             << QStringList{QStringLiteral("quiz.xml:28: skipped question 'Explain': essay questions are not supported"),
                            QStringLiteral("quiz.xml: 3 question(s) imported, 1 skipped")};
     }
@@ -113,23 +120,27 @@ void TestBankImport::importsEverySupportedConstruct()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString fixturePath = QDir(qEnvironmentVariable("KELVO_SOURCE_DIR")).filePath(QStringLiteral("tests/tools/fixtures/") + fixture);
+    const QString fixturePath =
+        QDir(qEnvironmentVariable("KELVO_SOURCE_DIR")).filePath(QStringLiteral("tests/tools/fixtures/") + fixture);
     QVERIFY2(QFile::copy(fixturePath, dir.filePath(fixture)), qPrintable(fixturePath));
 
     const ToolRun import = ToolRun::run({QStringLiteral("import"), fixture, QStringLiteral("--format"), format,
-                                         QStringLiteral("-o"), QStringLiteral("imported.yaml")}, dir.path());
+                                         QStringLiteral("-o"), QStringLiteral("imported.yaml")},
+                                        dir.path());
     QCOMPARE(import.err.split(u'\n', Qt::SkipEmptyParts), skippedLines);
     QCOMPARE(import.out, QString());
     QCOMPARE(import.exitCode, 1);   // some questions were skipped; the rest are written
 
     const ToolRun build = ToolRun::run({QStringLiteral("build"), QStringLiteral("imported.yaml"), QStringLiteral("-o"),
-                                        QStringLiteral("imported.abs")}, dir.path());
+                                        QStringLiteral("imported.abs")},
+                                       dir.path());
     QCOMPARE(build.err, QString());
     QCOMPARE(build.exitCode, 0);
 
     QString error;
     QVERIFY2(expected.write(dir.filePath(QStringLiteral("expected.abs")), &error), qPrintable(error));
-    QCOMPARE(bankRows(dir.filePath(QStringLiteral("imported.abs"))), bankRows(dir.filePath(QStringLiteral("expected.abs"))));
+    QCOMPARE(bankRows(dir.filePath(QStringLiteral("imported.abs"))),
+             bankRows(dir.filePath(QStringLiteral("expected.abs"))));
 }
 
 QTEST_GUILESS_MAIN(TestBankImport)

@@ -3,8 +3,9 @@
 // of single-choice questions named after the file or --test; a file with a line Moodle
 // refuses gives each such line and writes nothing.
 
-#include <source/SourceLoader.h>
 #include "ToolRun.h"
+
+#include <source/SourceLoader.h>
 
 #include <QDir>
 #include <QFile>
@@ -36,7 +37,8 @@ namespace {
 
 QString copyFixture(const QTemporaryDir &dir, const QString &fixture)
 {
-    const QString from = QDir(qEnvironmentVariable("KELVO_SOURCE_DIR")).filePath(QStringLiteral("tests/tools/fixtures/") + fixture);
+    const QString from =
+        QDir(qEnvironmentVariable("KELVO_SOURCE_DIR")).filePath(QStringLiteral("tests/tools/fixtures/") + fixture);
     QFile::copy(from, dir.filePath(fixture));
     return dir.filePath(fixture);
 }
@@ -67,7 +69,7 @@ void compareImport(const QString &yamlPath, const QString &testName, const QList
     }
 }
 
-} // namespace
+}   // namespace
 
 void TestAikenImport::readsTheShapesOfAikenFiles_data()
 {
@@ -79,22 +81,28 @@ void TestAikenImport::readsTheShapesOfAikenFiles_data()
         << QStringLiteral("aiken-docs-shape.txt")
         << QList<AikenQuestion>{
                {QStringLiteral("What does Console.WriteLine(7 / 2) print?"),
-                {QStringLiteral("3"), QStringLiteral("3.5"), QStringLiteral("4"), QStringLiteral("7/2")}, 0},
+                {QStringLiteral("3"), QStringLiteral("3.5"), QStringLiteral("4"), QStringLiteral("7/2")},
+                0},
                {QStringLiteral("Which keyword makes a class impossible to inherit from?"),
-                {QStringLiteral("static"), QStringLiteral("sealed"), QStringLiteral("abstract"), QStringLiteral("private")}, 1},
+                {QStringLiteral("static"), QStringLiteral("sealed"), QStringLiteral("abstract"),
+                 QStringLiteral("private")},
+                1},
                {QStringLiteral("Which of these is a value type in C#?"),
-                {QStringLiteral("string"), QStringLiteral("object"), QStringLiteral("int[]"), QStringLiteral("DateTime"),
-                 QStringLiteral("All of these")}, 3}};
+                {QStringLiteral("string"), QStringLiteral("object"), QStringLiteral("int[]"),
+                 QStringLiteral("DateTime"), QStringLiteral("All of these")},
+                3}};
     // Saved by a Windows editor: a BOM, CR LF, tabs or nothing after the label, trailing
     // spaces, no blank lines, words after the ANSWER letter, HTML specials.
     QTest::newRow("BOM, CR LF, tabs, no blank lines")
         << QStringLiteral("aiken-crlf-bom-tabs.txt")
         << QList<AikenQuestion>{
                {QStringLiteral("What is the default value of a bool field?"),
-                {QStringLiteral("false"), QStringLiteral("true"), QStringLiteral("null")}, 0},
+                {QStringLiteral("false"), QStringLiteral("true"), QStringLiteral("null")},
+                0},
                {QStringLiteral("How many bits has an int?"), {QStringLiteral("32"), QStringLiteral("64")}, 0},
                {QStringLiteral("Which operator compares two values for equality & identity of <T>?"),
-                {QStringLiteral("=="), QStringLiteral("="), QStringLiteral("Equals & <T> \"quoted\"")}, 0}};
+                {QStringLiteral("=="), QStringLiteral("="), QStringLiteral("Equals & <T> \"quoted\"")},
+                0}};
 }
 
 void TestAikenImport::readsTheShapesOfAikenFiles()
@@ -103,15 +111,16 @@ void TestAikenImport::readsTheShapesOfAikenFiles()
     QFETCH(QList<AikenQuestion>, expected);
     QTemporaryDir dir;
     copyFixture(dir, fixture);
-    const ToolRun run = ToolRun::run({QStringLiteral("import"), fixture, QStringLiteral("--format"), QStringLiteral("aiken"),
-                                      QStringLiteral("-o"), QStringLiteral("out.yaml")}, dir.path());
+    const ToolRun run = ToolRun::run({QStringLiteral("import"), fixture, QStringLiteral("--format"),
+                                      QStringLiteral("aiken"), QStringLiteral("-o"), QStringLiteral("out.yaml")},
+                                     dir.path());
     QCOMPARE(run.err, QString());
     QCOMPARE(run.exitCode, 0);
     compareImport(dir.filePath(QStringLiteral("out.yaml")), QFileInfo(fixture).completeBaseName(), expected);
 
     // What it wrote builds, and check finds nothing to say.
-    const ToolRun check = ToolRun::run({QStringLiteral("check"), QStringLiteral("out.yaml"), QStringLiteral("--strict")},
-                                       dir.path());
+    const ToolRun check =
+        ToolRun::run({QStringLiteral("check"), QStringLiteral("out.yaml"), QStringLiteral("--strict")}, dir.path());
     QCOMPARE(check.err, QString());
     QCOMPARE(check.exitCode, 0);
 }
@@ -121,16 +130,20 @@ void TestAikenImport::errorsNameTheirLinesAndNothingIsWritten()
     QTemporaryDir dir;
     copyFixture(dir, QStringLiteral("aiken-errors.txt"));
     QVERIFY(writeTextFile(dir.filePath(QStringLiteral("out.yaml")), QStringLiteral("kept: as it was\n")));
-    const ToolRun run = ToolRun::run({QStringLiteral("import"), QStringLiteral("aiken-errors.txt"), QStringLiteral("-f"),
-                                      QStringLiteral("aiken"), QStringLiteral("-o"), QStringLiteral("out.yaml")}, dir.path());
+    const ToolRun run =
+        ToolRun::run({QStringLiteral("import"), QStringLiteral("aiken-errors.txt"), QStringLiteral("-f"),
+                      QStringLiteral("aiken"), QStringLiteral("-o"), QStringLiteral("out.yaml")},
+                     dir.path());
     const QStringList lines = run.err.split(u'\n', Qt::SkipEmptyParts);
     const QStringList expected{
         QStringLiteral("aiken-errors.txt:1: option 'A) an option before any question' stands before any question line"),
         QStringLiteral("aiken-errors.txt:2: 'ANSWER: A' stands before any question line"),
-        QStringLiteral("aiken-errors.txt:5: the question of line 3 has 1 option(s); a multiple-choice question needs at "
-                       "least two (option lines begin with a capital letter and ')' or '.')"),
-        QStringLiteral("aiken-errors.txt:6: the question has no 'ANSWER:' line before line 7, which Aiken reads as the next "
-                       "question (a question's text is one line)"),
+        QStringLiteral(
+            "aiken-errors.txt:5: the question of line 3 has 1 option(s); a multiple-choice question needs at "
+            "least two (option lines begin with a capital letter and ')' or '.')"),
+        QStringLiteral(
+            "aiken-errors.txt:6: the question has no 'ANSWER:' line before line 7, which Aiken reads as the next "
+            "question (a question's text is one line)"),
         QStringLiteral("aiken-errors.txt:14: 'ANSWER: C' names no option of the question of line 11: it has 2, A to B"),
         QStringLiteral("aiken-errors.txt:18: 'ANSWER: b' names no option of the question of line 15: it has 2, A to B"),
         QStringLiteral("aiken-errors.txt:19: the question has no 'ANSWER:' line before the end of the file"),
@@ -146,21 +159,26 @@ void TestAikenImport::theTestIsNamedByTheOption()
 {
     QTemporaryDir dir;
     copyFixture(dir, QStringLiteral("aiken-docs-shape.txt"));
-    const ToolRun run = ToolRun::run({QStringLiteral("import"), QStringLiteral("aiken-docs-shape.txt"), QStringLiteral("-f"),
-                                      QStringLiteral("aiken"), QStringLiteral("--test"), QStringLiteral("C#: Grundlagen 1"),
-                                      QStringLiteral("-o"), QStringLiteral("out.yaml")}, dir.path());
+    const ToolRun run =
+        ToolRun::run({QStringLiteral("import"), QStringLiteral("aiken-docs-shape.txt"), QStringLiteral("-f"),
+                      QStringLiteral("aiken"), QStringLiteral("--test"), QStringLiteral("C#: Grundlagen 1"),
+                      QStringLiteral("-o"), QStringLiteral("out.yaml")},
+                     dir.path());
     QCOMPARE(run.err, QString());
     const SourceLoader::Result loaded = SourceLoader::loadFile(dir.filePath(QStringLiteral("out.yaml")));
     QCOMPARE(loaded.content.tests.front().name.toString(), QStringLiteral("C#: Grundlagen 1"));
 
     // GIFT and Moodle XML name their tests by their categories.
-    const ToolRun gift = ToolRun::run({QStringLiteral("import"), QStringLiteral("aiken-docs-shape.txt"), QStringLiteral("-f"),
-                                       QStringLiteral("gift"), QStringLiteral("--test"), QStringLiteral("x")}, dir.path());
+    const ToolRun gift =
+        ToolRun::run({QStringLiteral("import"), QStringLiteral("aiken-docs-shape.txt"), QStringLiteral("-f"),
+                      QStringLiteral("gift"), QStringLiteral("--test"), QStringLiteral("x")},
+                     dir.path());
     QCOMPARE(gift.exitCode, 2);
     QVERIFY2(gift.err.contains(QLatin1String("--test names the test of an Aiken file")), qPrintable(gift.err));
     // Aiken is read, not written.
-    const ToolRun exported = ToolRun::run({QStringLiteral("export"), QStringLiteral("out.yaml"), QStringLiteral("-f"),
-                                           QStringLiteral("aiken")}, dir.path());
+    const ToolRun exported = ToolRun::run(
+        {QStringLiteral("export"), QStringLiteral("out.yaml"), QStringLiteral("-f"), QStringLiteral("aiken")},
+        dir.path());
     QCOMPARE(exported.exitCode, 2);
     QVERIFY2(exported.err.contains(QLatin1String("unknown format 'aiken' (expected gift or moodle-xml)")),
              qPrintable(exported.err));
@@ -185,7 +203,8 @@ void TestAikenImport::linesOfTheRules_data()
                           "question (a question's text is one line)");
     QTest::newRow("the letter counts places, not labels")
         << QStringLiteral("Q?\nC) c\nA) a\nANSWER: B\n") << QStringLiteral("c|a*");
-    QTest::newRow("an empty file") << QString()
+    QTest::newRow("an empty file")
+        << QString()
         << QStringLiteral("x.txt: no question found (a question line, its option lines 'A) ...', then 'ANSWER: A')");
     QTest::newRow("a caption holding the answers markup")
         << QStringLiteral("Q?\nA) a<%RA%>\nB) b\nANSWER: B\n") << QStringLiteral("x.txt:1: skipped question 'Q?'");
@@ -198,7 +217,8 @@ void TestAikenImport::linesOfTheRules()
     QTemporaryDir dir;
     QVERIFY(writeTextFile(dir.filePath(QStringLiteral("x.txt")), file));
     const ToolRun run = ToolRun::run({QStringLiteral("import"), QStringLiteral("x.txt"), QStringLiteral("-f"),
-                                      QStringLiteral("aiken"), QStringLiteral("-o"), QStringLiteral("out.yaml")}, dir.path());
+                                      QStringLiteral("aiken"), QStringLiteral("-o"), QStringLiteral("out.yaml")},
+                                     dir.path());
     if (firstCaptions.startsWith(QLatin1String("x.txt"))) {
         QCOMPARE(run.exitCode, 2);
         QVERIFY2(run.err.startsWith(firstCaptions), qPrintable(run.err));

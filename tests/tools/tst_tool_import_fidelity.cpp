@@ -3,15 +3,17 @@
 // that the import reports. Also: HTML to text, inputs built to break the readers, the
 // YAML forms of imported titles, and check's word on empty captions.
 
-#include <source/BankChecks.h>
+#include <core/KelvoError.h>
+
 #include <interchange/GiftImporter.h>
 #include <interchange/HtmlText.h>
 #include <interchange/ImportCollector.h>
-#include <core/KelvoError.h>
 #include <interchange/MoodleXmlImporter.h>
+#include <source/BankChecks.h>
 #include <source/YamlText.h>
 
 #include <QtTest>
+
 #include <yaml-cpp/yaml.h>
 
 class TestImportFidelity : public QObject
@@ -45,7 +47,9 @@ QStringList questionsOf(const ImportCollector &collector)
             const QuestionRow &q = *item.question;
             out << QStringList{test.test.name.toString() + u'/' + q.title.toString(),
                                q.qType.toLongLong() == 1 ? QStringLiteral("multiple") : QStringLiteral("single"),
-                               q.text.toString(), q.code.toString(), q.answers.toString().trimmed(),
+                               q.text.toString(),
+                               q.code.toString(),
+                               q.answers.toString().trimmed(),
                                q.notes.toString()}
                        .join(QStringLiteral(" | "));
         }
@@ -58,7 +62,7 @@ QString question(const QString &title, const char *type, const QString &text, co
     return QStringList{title, QLatin1String(type), text, code, answers, notes}.join(QStringLiteral(" | "));
 }
 
-} // namespace
+}   // namespace
 
 void TestImportFidelity::gift_data()
 {
@@ -73,9 +77,9 @@ void TestImportFidelity::gift_data()
         << QStringList{QStringLiteral("f.gift:1: skipped question 'broken': the '{' on line 1 has no closing '}' "
                                       "before the blank line that ends the question")};
     QTest::newRow("a stray closing brace is named")
-        << QStringLiteral("// comment\n::stray::Which }\nis it? {=a ~b}\n")
-        << QStringList()
-        << QStringList{QStringLiteral("f.gift:2: skipped question 'stray': a stray '}' on line 2 (no '{' opens answers before it)")};
+        << QStringLiteral("// comment\n::stray::Which }\nis it? {=a ~b}\n") << QStringList()
+        << QStringList{QStringLiteral(
+               "f.gift:2: skipped question 'stray': a stray '}' on line 2 (no '{' opens answers before it)")};
     QTest::newRow("format markers on answers and feedback are no text")
         << QStringLiteral("::m::Colour? {~[plain]blue =[html]<b>red</b> ####[html]<i>Red</i> it is}\n")
         << QStringList{question(QStringLiteral("f/m"), "single", QStringLiteral("Colour?"),
@@ -99,7 +103,8 @@ void TestImportFidelity::gift_data()
         << QStringList();
     QTest::newRow("true and false only as T, TRUE, F, FALSE")
         << QStringLiteral("::a::x {TRUE#yes}\n\n::b::y {true}\n\n::c::z {f}\n\n::d::w {False}\n")
-        << QStringList{question(QStringLiteral("f/a"), "single", QStringLiteral("x"), QStringLiteral("# True<%RA%>\n# False"))}
+        << QStringList{question(QStringLiteral("f/a"), "single", QStringLiteral("x"),
+                                QStringLiteral("# True<%RA%>\n# False"))}
         << QStringList{QStringLiteral("f.gift:3: skipped question 'b': short answer questions are not supported"),
                        QStringLiteral("f.gift:5: skipped question 'c': short answer questions are not supported"),
                        QStringLiteral("f.gift:7: skipped question 'd': short answer questions are not supported")};
@@ -164,14 +169,15 @@ void TestImportFidelity::moodleXml_data()
         << QStringList{QStringLiteral("x.xml:1: note: question 'p': partial credit of option 1 (50%) dropped: in a "
                                       "single-choice question only the answers at the full grade are right")};
     QTest::newRow("moodle_auto_format is HTML: entities shown, <sup> and <sub> as Unicode or ^(...)")
-        << QStringLiteral("<question type=\"multichoice\"><name><text>a</text></name>"
-                          "<questiontext format=\"moodle_auto_format\"><text>O ( n&lt;sup&gt;2&lt;/sup&gt; ) or "
-                          "&amp;radic;x\nx&lt;sub&gt;1&lt;/sub&gt; and 2&lt;sup&gt;n+q&lt;/sup&gt;</text></questiontext>"
-                          "<single>true</single>"
-                          "<answer fraction=\"100\" format=\"moodle_auto_format\"><text>n&lt;sup&gt;2&lt;/sup&gt; "
-                          "&amp;lt; e&lt;sup&gt;&amp;pi;&lt;/sup&gt;</text></answer>"
-                          "<answer fraction=\"0\" format=\"moodle_auto_format\"><text>H&lt;sub&gt;2&lt;/sub&gt;O</text></answer>"
-                          "</question>")
+        << QStringLiteral(
+               "<question type=\"multichoice\"><name><text>a</text></name>"
+               "<questiontext format=\"moodle_auto_format\"><text>O ( n&lt;sup&gt;2&lt;/sup&gt; ) or "
+               "&amp;radic;x\nx&lt;sub&gt;1&lt;/sub&gt; and 2&lt;sup&gt;n+q&lt;/sup&gt;</text></questiontext>"
+               "<single>true</single>"
+               "<answer fraction=\"100\" format=\"moodle_auto_format\"><text>n&lt;sup&gt;2&lt;/sup&gt; "
+               "&amp;lt; e&lt;sup&gt;&amp;pi;&lt;/sup&gt;</text></answer>"
+               "<answer fraction=\"0\" format=\"moodle_auto_format\"><text>H&lt;sub&gt;2&lt;/sub&gt;O</text></answer>"
+               "</question>")
         << QStringList{question(QStringLiteral("x/a"), "single",
                                 QString::fromUtf8("O ( n\u00b2 ) or \u221ax\nx\u2081 and 2^(n+q)"),
                                 QString::fromUtf8("# n\u00b2 < e^(\u03c0)<%RA%>\n# H\u2082O"))}
@@ -179,10 +185,12 @@ void TestImportFidelity::moodleXml_data()
     // Options as qtype_multianswer_extract_question() reads them: "\}" and "\#" lose their
     // backslash, "\~" keeps it, references are decoded once more (html_entity_decode()).
     QTest::newRow("Cloze of the shape export writes: choices, then number boxes after their captions")
-        << QStringLiteral("<question type=\"cloze\"><name><text>c</text></name><questiontext format=\"html\"><text>"
-                          "<![CDATA[<p>How many?</p><pre>\nint x = 7;</pre><p>{1:MULTIRESPONSE:%50%It prints~"
-                          "%0%a \\} \\~ \\# b &#126; &amp;lt;c&amp;gt;~%50%none}</p><p>It prints {1:NUMERICAL:=7:0}</p>]]>"
-                          "</text></questiontext><generalfeedback format=\"html\"><text>Seven.</text></generalfeedback></question>")
+        << QStringLiteral(
+               "<question type=\"cloze\"><name><text>c</text></name><questiontext format=\"html\"><text>"
+               "<![CDATA[<p>How many?</p><pre>\nint x = 7;</pre><p>{1:MULTIRESPONSE:%50%It prints~"
+               "%0%a \\} \\~ \\# b &#126; &amp;lt;c&amp;gt;~%50%none}</p><p>It prints {1:NUMERICAL:=7:0}</p>]]>"
+               "</text></questiontext><generalfeedback "
+               "format=\"html\"><text>Seven.</text></generalfeedback></question>")
         << QStringList{question(QStringLiteral("x/c"), "multiple", QStringLiteral("How many?"),
                                 QStringLiteral("# It prints<%RA%><%ENL=7%>\n# a } \\~ # b ~ <c>\n# none<%RA%>"),
                                 QStringLiteral("Seven."), QStringLiteral("int x = 7;"))}
@@ -242,19 +250,22 @@ void TestImportFidelity::htmlToText_data()
     QTest::addColumn<QString>("code");
 
     QTest::newRow("every named entity") << QStringLiteral("&radic; &ge; &le; &pi; &euro; &eacute; &rarr; &amp;lt;")
-        << QString::fromUtf8("\u221a \u2265 \u2264 \u03c0 \u20ac \u00e9 \u2192 &lt;") << QString();
+                                        << QString::fromUtf8("\u221a \u2265 \u2264 \u03c0 \u20ac \u00e9 \u2192 &lt;")
+                                        << QString();
     QTest::newRow("style, script and comments give no text")
         << QStringLiteral("<style>.a { color: red }</style>A<script>var x = 1;</script><!-- hidden -->B")
         << QStringLiteral("AB") << QString();
-    QTest::newRow("blocks and breaks") << QStringLiteral("<p>One<br>two</p><ul><li>a</li><li>b</li></ul><div>c   d</div>")
-        << QStringLiteral("One\ntwo\n\na\nb\n\nc d") << QString();
+    QTest::newRow("blocks and breaks") << QStringLiteral(
+        "<p>One<br>two</p><ul><li>a</li><li>b</li></ul><div>c   d</div>")
+                                       << QStringLiteral("One\ntwo\n\na\nb\n\nc d") << QString();
     QTest::newRow("pre and multi-line code are the code, inline code is text")
         << QStringLiteral("<p>Use <code>x</code>:</p><pre>if (a &lt; b)\n    f();</pre><code>g();\nh();</code>")
         << QStringLiteral("Use x:") << QStringLiteral("if (a < b)\n    f();\n\ng();\nh();");
     QTest::newRow("broken markup") << QStringLiteral("<p>open <b>bold <i>both</p> after")
-        << QStringLiteral("open bold both\n\nafter") << QString();
-    QTest::newRow("sup and sub") << QStringLiteral("x<sup>2</sup> + a<sub>i</sub>, O(n<sup>log n</sup>), H<sub>2</sub>O, "
-                                                   "e<sup>-i&pi;</sup>, 10<sup>&minus;3</sup>")
+                                   << QStringLiteral("open bold both\n\nafter") << QString();
+    QTest::newRow("sup and sub")
+        << QStringLiteral("x<sup>2</sup> + a<sub>i</sub>, O(n<sup>log n</sup>), H<sub>2</sub>O, "
+                          "e<sup>-i&pi;</sup>, 10<sup>&minus;3</sup>")
         << QString::fromUtf8("x\u00b2 + a\u1d62, O(n^(log n)), H\u2082O, e^(-i\u03c0), 10\u207b\u00b3") << QString();
     QTest::newRow("white space that the export keeps: spaces, tabs, line breaks, CR, no-break spaces")
         << QStringLiteral("<p>&nbsp;a &nbsp;b&#9;c&nbsp;<br><br>d&#13;<br>e<br class=\"cr\">f&#160;g&#10;&#10;</p>")
@@ -262,8 +273,7 @@ void TestImportFidelity::htmlToText_data()
     QTest::newRow("a <br> shows a line break wherever it stands but at the end")
         << QStringLiteral("<br>a<br><br><br>b <br> c<br>") << QStringLiteral("\na\n\n\nb\nc") << QString();
     QTest::newRow("the code keeps its leading and trailing white space where references say so")
-        << QStringLiteral("<pre>\n&#10;x&#13;\ny&#32;&#9;&#10;</pre>") << QString()
-        << QStringLiteral("\nx\r\ny \t\n");
+        << QStringLiteral("<pre>\n&#10;x&#13;\ny&#32;&#9;&#10;</pre>") << QString() << QStringLiteral("\nx\r\ny \t\n");
 }
 
 void TestImportFidelity::htmlToText()
@@ -297,13 +307,15 @@ void TestImportFidelity::deepHtmlNestingInAQuestionText()
     // not imported with its text cut short, and the next question is read.
     const int depth = 50000;
     const QString gift = QStringLiteral("::deep::[html]") + QStringLiteral("<div>").repeated(depth)
-                       + QStringLiteral("text {=a ~b}\n\n::next::Next {=c ~d}\n");
+        + QStringLiteral("text {=a ~b}\n\n::next::Next {=c ~d}\n");
     ImportCollector collector(QStringLiteral("f.gift"), QStringLiteral("f"));
     importGift(gift, collector);
-    QCOMPARE(collector.messages(),
-             QStringList{QStringLiteral("f.gift:1: skipped question 'deep': its HTML is nested deeper than 256 elements")});
+    QCOMPARE(
+        collector.messages(),
+        QStringList{QStringLiteral("f.gift:1: skipped question 'deep': its HTML is nested deeper than 256 elements")});
     QCOMPARE(questionsOf(collector),
-             QStringList{question(QStringLiteral("f/next"), "single", QStringLiteral("Next"), QStringLiteral("# c<%RA%>\n# d"))});
+             QStringList{question(QStringLiteral("f/next"), "single", QStringLiteral("Next"),
+                                  QStringLiteral("# c<%RA%>\n# d"))});
 }
 
 void TestImportFidelity::importedTitlesReadBackAsText_data()
@@ -325,13 +337,16 @@ void TestImportFidelity::importedTitlesReadBackAsText()
 
 void TestImportFidelity::checkWarnsOfAnEmptyCaption()
 {
-    const std::vector<Finding> findings = checkQuestionAnswers(QVariant(qlonglong(0)), QStringLiteral("# a<%RA%>\n#\n# <%RA%>\n"));
+    const std::vector<Finding> findings =
+        checkQuestionAnswers(QVariant(qlonglong(0)), QStringLiteral("# a<%RA%>\n#\n# <%RA%>\n"));
     QStringList warnings;
     for (const Finding &f : findings)
         if (f.severity == Finding::Warning)
             warnings << f.message;
     QCOMPARE(warnings.filter(QStringLiteral("empty caption")).size(), 2);
-    QVERIFY(warnings.filter(QStringLiteral("empty caption")).first().startsWith(QLatin1String("option 2 (answers line 2)")));
+    QVERIFY(warnings.filter(QStringLiteral("empty caption"))
+                .first()
+                .startsWith(QLatin1String("option 2 (answers line 2)")));
 }
 
 void TestImportFidelity::idsAndTestsComeBackFromTags()
@@ -349,10 +364,12 @@ void TestImportFidelity::idsAndTestsComeBackFromTags()
     const SourceDocument doc = collector.document(QStringLiteral("gift"));
     QStringList questions;
     for (const QuestionRow &q : doc.questions)
-        questions << QStringLiteral("%1 %2").arg(q.id.toLongLong()).arg(q.title.isNull() ? QStringLiteral("NULL")
-                                                                                        : q.title.toString());
-    QCOMPARE(questions, (QStringList{QStringLiteral("5 b"), QStringLiteral("4 NULL"), QStringLiteral("6 c"),
-                                     QStringLiteral("7 d")}));
+        questions << QStringLiteral("%1 %2")
+                         .arg(q.id.toLongLong())
+                         .arg(q.title.isNull() ? QStringLiteral("NULL") : q.title.toString());
+    QCOMPARE(
+        questions,
+        (QStringList{QStringLiteral("5 b"), QStringLiteral("4 NULL"), QStringLiteral("6 c"), QStringLiteral("7 d")}));
     QStringList tests;
     for (const SourceTest &t : doc.tests) {
         QStringList ids;
@@ -360,8 +377,9 @@ void TestImportFidelity::idsAndTestsComeBackFromTags()
             ids << QString::number(*item.questionId);
         tests << QStringLiteral("%1 %2: %3").arg(t.test.id.toLongLong()).arg(t.test.name.toString(), ids.join(u' '));
     }
-    QCOMPARE(tests, (QStringList{QStringLiteral("2 T[one]: 4 5"), QStringLiteral("3 T[one]: 4"),
-                                 QStringLiteral("4 Added: 6 7")}));
+    QCOMPARE(
+        tests,
+        (QStringList{QStringLiteral("2 T[one]: 4 5"), QStringLiteral("3 T[one]: 4"), QStringLiteral("4 Added: 6 7")}));
     QCOMPARE(collector.messages(),
              QStringList{QStringLiteral("x.gift:13: note: question 'd': its id number '4' is taken; given the id 7")});
 }

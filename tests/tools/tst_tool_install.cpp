@@ -2,9 +2,10 @@
 // folder with a link to the program and a menu entry; a refused install or uninstall
 // leaves every file as it was.
 
-#include <install/DesktopEntry.h>
 #include "FixtureBank.h"
 #include "ToolRun.h"
+
+#include <install/DesktopEntry.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -16,8 +17,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <memory>
 #include <sys/stat.h>
+
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -27,17 +29,16 @@ QByteArray source(const QStringList &testNames, int perTest)
 {
     QByteArray yaml = "questions:\n";
     for (int i = 1; i <= testNames.size() * perTest; ++i)
-        yaml += QByteArray("  - id: ") + QByteArray::number(i)
-              + "\n    title: Q" + QByteArray::number(i)
-              + "\n    type: single\n    text: Which one?\n    code: int x;\n"
-                "    answers: |\n      # right<%RA%>\n      # wrong\n    notes: Because.\n";
+        yaml += QByteArray("  - id: ") + QByteArray::number(i) + "\n    title: Q" + QByteArray::number(i)
+            + "\n    type: single\n    text: Which one?\n    code: int x;\n"
+              "    answers: |\n      # right<%RA%>\n      # wrong\n    notes: Because.\n";
     yaml += "tests:\n";
     for (int t = 0; t < testNames.size(); ++t) {
         QStringList ids;
         for (int i = 1; i <= perTest; ++i)
             ids << QString::number(t * perTest + i);
         yaml += QByteArray("  - id: ") + QByteArray::number(t + 1) + "\n    name: " + testNames[t].toUtf8()
-              + "\n    questions: [" + ids.join(QStringLiteral(", ")).toUtf8() + "]\n";
+            + "\n    questions: [" + ids.join(QStringLiteral(", ")).toUtf8() + "]\n";
     }
     return yaml;
 }
@@ -66,11 +67,13 @@ QStringList snapshot(const QString &root)
 
 ino_t inodeOf(const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
-} // namespace
+}   // namespace
 
 class TestBankInstall : public QObject
 {
@@ -84,7 +87,8 @@ private:
     QString bankFolder(const QString &name) const { return dataHome() + QStringLiteral("/kelvo/banks/") + name; }
     QString entryFile(const QString &name) const
     {
-        return dataHome() + QStringLiteral("/applications/io.github.kelvo.Kelvo.bank-") + name + QStringLiteral(".desktop");
+        return dataHome() + QStringLiteral("/applications/io.github.kelvo.Kelvo.bank-") + name
+            + QStringLiteral(".desktop");
     }
     QString builtProgram() const { return QFileInfo(ToolRun::toolPath()).absolutePath() + QStringLiteral("/kelvo"); }
 
@@ -156,16 +160,20 @@ private slots:
         // into place, nothing left beside it.
         const QString second = path(QStringLiteral("second.abs"));
         QCOMPARE(ToolRun::run({QStringLiteral("build"),
-                               writeSource(QStringLiteral("second.yaml"), source({QStringLiteral("Geometry"), QStringLiteral("Logic")}, 3)),
-                               QStringLiteral("-o"), second}).exitCode, 0);
+                               writeSource(QStringLiteral("second.yaml"),
+                                           source({QStringLiteral("Geometry"), QStringLiteral("Logic")}, 3)),
+                               QStringLiteral("-o"), second})
+                     .exitCode,
+                 0);
         const ino_t before = inodeOf(folder + QStringLiteral("/db.abs"));
         run = tool({QStringLiteral("install"), second, QStringLiteral("--name"), QStringLiteral("maths")});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QVERIFY2(run.out.contains(QStringLiteral("Reinstalled 'maths': 2 tests, 6 questions")), qPrintable(run.out));
         QCOMPARE(fileSha256(folder + QStringLiteral("/db.abs")), fileSha256(second));
         QVERIFY(inodeOf(folder + QStringLiteral("/db.abs")) != before);
-        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
-                 (QStringList{QStringLiteral("db.abs"), QStringLiteral("kelvo")}));
+        QCOMPARE(
+            QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+            (QStringList{QStringLiteral("db.abs"), QStringLiteral("kelvo")}));
         QCOMPARE(QDir(dataHome() + QStringLiteral("/applications")).entryList(QDir::Files),
                  QStringList{QFileInfo(entryFile(QStringLiteral("maths"))).fileName()});
     }
@@ -181,8 +189,10 @@ private slots:
         ToolRun run = tool({QStringLiteral("install"), yaml, QStringLiteral("--name"), QStringLiteral("klasse10b"),
                             QStringLiteral("--title"), title});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-        QVERIFY2(run.out.startsWith(QStringLiteral("Installed 'klasse10b': 1 tests, 1 questions\n")), qPrintable(run.out));
-        QVERIFY2(run.out.contains(QStringLiteral("  menu:    \"%1\" (%2)").arg(title, entryFile(QStringLiteral("klasse10b")))),
+        QVERIFY2(run.out.startsWith(QStringLiteral("Installed 'klasse10b': 1 tests, 1 questions\n")),
+                 qPrintable(run.out));
+        QVERIFY2(run.out.contains(
+                     QStringLiteral("  menu:    \"%1\" (%2)").arg(title, entryFile(QStringLiteral("klasse10b")))),
                  qPrintable(run.out));
         const auto entryName = [this] {
             QSettings entry(entryFile(QStringLiteral("klasse10b")), QSettings::IniFormat);
@@ -214,13 +224,16 @@ private slots:
         const QString yaml = writeSource(QStringLiteral("s.yaml"), source({QStringLiteral("T")}, 1));
         QVERIFY(QDir().mkpath(dataHome() + QStringLiteral("/applications")));
         QVERIFY(!writeSource(QStringLiteral("data/applications/io.github.kelvo.Kelvo.bank-mine.desktop"),
-                             "[Desktop Entry]\nType=Application\nName=Mine\nExec=/usr/bin/true\n").isEmpty());
+                             "[Desktop Entry]\nType=Application\nName=Mine\nExec=/usr/bin/true\n")
+                     .isEmpty());
         const QStringList before = snapshot(m_dir->path());
         ToolRun run = tool({QStringLiteral("install"), yaml, QStringLiteral("--name"), QStringLiteral("mine")});
         QCOMPARE(run.exitCode, 2);
-        QVERIFY2(run.err.contains(QStringLiteral("%1: a menu entry that install did not write is there already; nothing "
-                                                 "installed (move it away, or choose another --name)")
-                                      .arg(entryFile(QStringLiteral("mine")))), qPrintable(run.err));
+        QVERIFY2(
+            run.err.contains(QStringLiteral("%1: a menu entry that install did not write is there already; nothing "
+                                            "installed (move it away, or choose another --name)")
+                                 .arg(entryFile(QStringLiteral("mine")))),
+            qPrintable(run.err));
         QCOMPARE(snapshot(m_dir->path()), before);
 
         run = tool({QStringLiteral("uninstall"), QStringLiteral("mine")});
@@ -260,7 +273,8 @@ private slots:
 
         // Someone else's icon file under the same name is neither replaced nor removed.
         QVERIFY(QDir().mkpath(QFileInfo(svg).path()));
-        QVERIFY(!writeSource(QStringLiteral("data/icons/hicolor/scalable/apps/io.github.kelvo.Kelvo.svg"), "<svg/>\n").isEmpty());
+        QVERIFY(!writeSource(QStringLiteral("data/icons/hicolor/scalable/apps/io.github.kelvo.Kelvo.svg"), "<svg/>\n")
+                     .isEmpty());
         QCOMPARE(tool({QStringLiteral("install"), yaml, QStringLiteral("--name"), QStringLiteral("one")}).exitCode, 0);
         QCOMPARE(tool({QStringLiteral("uninstall"), QStringLiteral("one")}).exitCode, 0);
         QFile own(svg);
@@ -281,17 +295,20 @@ private slots:
     {
         QFETCH(QString, dataFolder);
         // QSettings would cut the value at its first ';': read the line itself.
-        QFile own(QDir(qEnvironmentVariable("KELVO_SOURCE_DIR")).filePath(QStringLiteral("packaging/io.github.kelvo.Kelvo.desktop")));
+        QFile own(QDir(qEnvironmentVariable("KELVO_SOURCE_DIR"))
+                      .filePath(QStringLiteral("packaging/io.github.kelvo.Kelvo.desktop")));
         QVERIFY(own.open(QIODevice::ReadOnly));
         const QRegularExpressionMatch categories =
-            QRegularExpression(QStringLiteral("^Categories=(.*)$"), QRegularExpression::MultilineOption).match(QString::fromUtf8(own.readAll()));
+            QRegularExpression(QStringLiteral("^Categories=(.*)$"), QRegularExpression::MultilineOption)
+                .match(QString::fromUtf8(own.readAll()));
         QVERIFY(categories.hasMatch());
         QCOMPARE(DesktopEntry::categories(), categories.captured(1));
 
         QProcessEnvironment env = environment();
         env.insert(QStringLiteral("XDG_DATA_HOME"), path(dataFolder));
         const QString yaml = writeSource(QStringLiteral("s.yaml"), source({QStringLiteral("T")}, 1));
-        const ToolRun run = ToolRun::run({QStringLiteral("install"), yaml, QStringLiteral("--name"), QStringLiteral("b")}, QString(), env);
+        const ToolRun run = ToolRun::run(
+            {QStringLiteral("install"), yaml, QStringLiteral("--name"), QStringLiteral("b")}, QString(), env);
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         const QString entry = path(dataFolder) + QStringLiteral("/applications/io.github.kelvo.Kelvo.bank-b.desktop");
         QVERIFY(QFileInfo::exists(entry));
@@ -310,13 +327,20 @@ private slots:
     {
         QTest::addColumn<QString>("argument");
         QTest::addColumn<QString>("expected");   // the text of the Exec line
-        QTest::newRow("plain") << "/home/a/.local/share/kelvo/banks/x/kelvo" << "/home/a/.local/share/kelvo/banks/x/kelvo";
-        QTest::newRow("space") << "/home/a b/kelvo" << "\"/home/a b/kelvo\"";
-        QTest::newRow("dollar and backtick") << "/h/$x`y`/kelvo" << "\"/h/\\\\$x\\\\`y\\\\`/kelvo\"";
-        QTest::newRow("double quote") << "/h/\"q\"/kelvo" << "\"/h/\\\\\"q\\\\\"/kelvo\"";
-        QTest::newRow("backslash") << "/h/a\\b/kelvo" << "\"/h/a\\\\\\\\b/kelvo\"";
-        QTest::newRow("percent, no other reserved") << "/h/100%/kelvo" << "/h/100%%/kelvo";
-        QTest::newRow("single quote") << "/h/it's/kelvo" << "\"/h/it's/kelvo\"";
+        QTest::newRow("plain") << "/home/a/.local/share/kelvo/banks/x/kelvo"
+                               << "/home/a/.local/share/kelvo/banks/x/kelvo";
+        QTest::newRow("space") << "/home/a b/kelvo"
+                               << "\"/home/a b/kelvo\"";
+        QTest::newRow("dollar and backtick") << "/h/$x`y`/kelvo"
+                                             << "\"/h/\\\\$x\\\\`y\\\\`/kelvo\"";
+        QTest::newRow("double quote") << "/h/\"q\"/kelvo"
+                                      << "\"/h/\\\\\"q\\\\\"/kelvo\"";
+        QTest::newRow("backslash") << "/h/a\\b/kelvo"
+                                   << "\"/h/a\\\\\\\\b/kelvo\"";
+        QTest::newRow("percent, no other reserved") << "/h/100%/kelvo"
+                                                    << "/h/100%%/kelvo";
+        QTest::newRow("single quote") << "/h/it's/kelvo"
+                                      << "\"/h/it's/kelvo\"";
     }
 
     void execArgument()
@@ -336,15 +360,38 @@ private slots:
         QTest::addColumn<QString>("linked");          // expected link target; empty: refused
         QTest::addColumn<QString>("error");
 
-        QTest::newRow("installed tree") << "prefix/bin/kelvo-bank" << "prefix/lib/kelvo/kelvo" << "" << "prefix/lib/kelvo/kelvo" << "";
-        QTest::newRow("build folder") << "build/bin/kelvo-bank" << "build/bin/kelvo" << "" << "build/bin/kelvo" << "";
-        QTest::newRow("given with --program") << "alone/kelvo-bank" << "elsewhere/kelvo" << "elsewhere/kelvo" << "elsewhere/kelvo" << "";
-        QTest::newRow("no program") << "alone/kelvo-bank" << "" << ""
-                                    << "" << "no installed Kelvo program to link \\(.*/lib/kelvo/kelvo does not exist; .*/alone/kelvo does not exist\\)";
-        QTest::newRow("--program missing") << "prefix/bin/kelvo-bank" << "prefix/lib/kelvo/kelvo" << "nothing/kelvo"
-                                           << "" << "the program given with --program cannot be linked: .*/nothing/kelvo does not exist";
-        QTest::newRow("--program not executable") << "alone/kelvo-bank" << "" << "s.yaml"
-                                                  << "" << "--program cannot be linked: .*/s.yaml is not executable";
+        QTest::newRow("installed tree") << "prefix/bin/kelvo-bank"
+                                        << "prefix/lib/kelvo/kelvo"
+                                        << ""
+                                        << "prefix/lib/kelvo/kelvo"
+                                        << "";
+        QTest::newRow("build folder") << "build/bin/kelvo-bank"
+                                      << "build/bin/kelvo"
+                                      << ""
+                                      << "build/bin/kelvo"
+                                      << "";
+        QTest::newRow("given with --program") << "alone/kelvo-bank"
+                                              << "elsewhere/kelvo"
+                                              << "elsewhere/kelvo"
+                                              << "elsewhere/kelvo"
+                                              << "";
+        QTest::newRow("no program") << "alone/kelvo-bank"
+                                    << ""
+                                    << ""
+                                    << ""
+                                    << "no installed Kelvo program to link \\(.*/lib/kelvo/kelvo does not exist; "
+                                       ".*/alone/kelvo does not exist\\)";
+        QTest::newRow("--program missing")
+            << "prefix/bin/kelvo-bank"
+            << "prefix/lib/kelvo/kelvo"
+            << "nothing/kelvo"
+            << ""
+            << "the program given with --program cannot be linked: .*/nothing/kelvo does not exist";
+        QTest::newRow("--program not executable") << "alone/kelvo-bank"
+                                                  << ""
+                                                  << "s.yaml"
+                                                  << ""
+                                                  << "--program cannot be linked: .*/s.yaml is not executable";
     }
 
     void programToLink()
@@ -373,7 +420,8 @@ private slots:
             QCOMPARE(snapshot(m_dir->path()), before);
         } else {
             QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-            QCOMPARE(QFileInfo(bankFolder(QStringLiteral("b")) + QStringLiteral("/kelvo")).symLinkTarget(), path(linked));
+            QCOMPARE(QFileInfo(bankFolder(QStringLiteral("b")) + QStringLiteral("/kelvo")).symLinkTarget(),
+                     path(linked));
         }
     }
 
@@ -381,35 +429,66 @@ private slots:
     // its entry and everything else stay as they were.
     void refusedInstallChangesNothing_data()
     {
-        QTest::addColumn<QString>("input");       // a file name in the test folder
+        QTest::addColumn<QString>("input");   // a file name in the test folder
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("damage");      // what to do to the data folder first
+        QTest::addColumn<QString>("damage");   // what to do to the data folder first
         QTest::addColumn<int>("exitCode");
-        QTest::addColumn<QString>("error");       // a pattern
+        QTest::addColumn<QString>("error");   // a pattern
 
         const QString allowed = QStringLiteral("allowed are letters A-Z and a-z, digits 0-9, '-' and '_'");
-        QTest::newRow("source with errors") << "broken.yaml" << "keep" << "" << 1
-                                            << "broken.yaml:\\d+:\\d+: error: .*\n(.*\n)*.*broken.yaml: 1 error\\(s\\) found by check; nothing installed";
-        QTest::newRow("bank that check rejects") << "rejected.abs" << "keep" << "" << 1
-                                                 << "rejected.abs: error: question 2: .*\n(.*\n)*.*rejected.abs: \\d+ error\\(s\\) found by check";
-        QTest::newRow("not a bank nor a source") << "notes.txt" << "keep" << "" << 2
-                                                 << "notes.txt: neither an SQLite bank nor a YAML source";
-        QTest::newRow("missing input") << "missing.yaml" << "keep" << "" << 2 << "missing.yaml: no such file";
-        QTest::newRow("name with a space") << "good.yaml" << "my bank" << "" << 2 << "'my bank' holds ' ', which is not allowed; " + allowed;
-        QTest::newRow("name with a slash") << "good.yaml" << "a/b" << "" << 2 << "'a/b' holds '/'.*; " + allowed;
-        QTest::newRow("name with a dot") << "good.yaml" << ".." << "" << 2 << "'\\.\\.' holds '\\.'.*; " + allowed;
-        QTest::newRow("name with a letter outside ASCII") << "good.yaml" << "caf\u00e9" << "" << 2 << "holds '\u00e9'.*; " + allowed;
-        QTest::newRow("name starting with '-'") << "good.yaml" << "-x" << "" << 2 << "'-x' starts with '-'; " + allowed;
-        QTest::newRow("name too long") << "good.yaml" << QString(65, QLatin1Char('n')) << "" << 2 << "longer than 64 characters; " + allowed;
-        QTest::newRow("empty name") << "good.yaml" << "" << "" << 2 << "the name is empty; " + allowed;
-        QTest::newRow("read-only data folder") << "good.yaml" << "other" << "read-only" << 2
-                                               << "the folder .*/data/kelvo/banks cannot be written \\(Permission denied\\); nothing installed";
-        QTest::newRow("read-only bank folder") << "good.yaml" << "keep" << "read-only-bank" << 2
-                                               << "the folder .*/banks/keep cannot be written .*; nothing installed";
-        QTest::newRow("applications folder is a file") << "good.yaml" << "other" << "applications-file" << 2
-                                                       << "/data/applications is not a folder; nothing installed";
-        QTest::newRow("bank path taken by a folder") << "good.yaml" << "keep" << "db.abs-folder" << 2
-                                                     << "/banks/keep/db.abs: exists and is not a regular file";
+        QTest::newRow("source with errors") << "broken.yaml"
+                                            << "keep"
+                                            << "" << 1
+                                            << "broken.yaml:\\d+:\\d+: error: .*\n(.*\n)*.*broken.yaml: 1 error\\(s\\) "
+                                               "found by check; nothing installed";
+        QTest::newRow("bank that check rejects")
+            << "rejected.abs"
+            << "keep"
+            << "" << 1
+            << "rejected.abs: error: question 2: .*\n(.*\n)*.*rejected.abs: \\d+ error\\(s\\) found by check";
+        QTest::newRow("not a bank nor a source") << "notes.txt"
+                                                 << "keep"
+                                                 << "" << 2 << "notes.txt: neither an SQLite bank nor a YAML source";
+        QTest::newRow("missing input") << "missing.yaml"
+                                       << "keep"
+                                       << "" << 2 << "missing.yaml: no such file";
+        QTest::newRow("name with a space") << "good.yaml"
+                                           << "my bank"
+                                           << "" << 2 << "'my bank' holds ' ', which is not allowed; " + allowed;
+        QTest::newRow("name with a slash") << "good.yaml"
+                                           << "a/b"
+                                           << "" << 2 << "'a/b' holds '/'.*; " + allowed;
+        QTest::newRow("name with a dot") << "good.yaml"
+                                         << ".."
+                                         << "" << 2 << "'\\.\\.' holds '\\.'.*; " + allowed;
+        QTest::newRow("name with a letter outside ASCII") << "good.yaml"
+                                                          << "caf\u00e9"
+                                                          << "" << 2 << "holds '\u00e9'.*; " + allowed;
+        QTest::newRow("name starting with '-'") << "good.yaml"
+                                                << "-x"
+                                                << "" << 2 << "'-x' starts with '-'; " + allowed;
+        QTest::newRow("name too long") << "good.yaml" << QString(65, QLatin1Char('n')) << "" << 2
+                                       << "longer than 64 characters; " + allowed;
+        QTest::newRow("empty name") << "good.yaml"
+                                    << ""
+                                    << "" << 2 << "the name is empty; " + allowed;
+        QTest::newRow("read-only data folder")
+            << "good.yaml"
+            << "other"
+            << "read-only" << 2
+            << "the folder .*/data/kelvo/banks cannot be written \\(Permission denied\\); nothing installed";
+        QTest::newRow("read-only bank folder")
+            << "good.yaml"
+            << "keep"
+            << "read-only-bank" << 2 << "the folder .*/banks/keep cannot be written .*; nothing installed";
+        QTest::newRow("applications folder is a file")
+            << "good.yaml"
+            << "other"
+            << "applications-file" << 2 << "/data/applications is not a folder; nothing installed";
+        QTest::newRow("bank path taken by a folder")
+            << "good.yaml"
+            << "keep"
+            << "db.abs-folder" << 2 << "/banks/keep/db.abs: exists and is not a regular file";
     }
 
     void refusedInstallChangesNothing()
@@ -421,23 +500,27 @@ private slots:
         QFETCH(QString, error);
 
         writeSource(QStringLiteral("good.yaml"), source({QStringLiteral("Good")}, 1));
-        writeSource(QStringLiteral("broken.yaml"), source({QStringLiteral("Broken")}, 1).replace("type: single", "type: several"));
+        writeSource(QStringLiteral("broken.yaml"),
+                    source({QStringLiteral("Broken")}, 1).replace("type: single", "type: several"));
         writeSource(QStringLiteral("notes.txt"), "questions: []\n");
         FixtureBank rejected;
         rejected.tests = {{1, QStringLiteral("T")}};
-        rejected.questions = {FixtureQuestion{1, QStringLiteral("int a;"), 0, QStringLiteral("# a<%RA%>\n# b\n"), {}, {}, {}},
-                              FixtureQuestion{2, QStringLiteral("int b;"), 0, QStringLiteral("no option line"), {}, {}, {}}};
+        rejected.questions = {
+            FixtureQuestion{1, QStringLiteral("int a;"), 0, QStringLiteral("# a<%RA%>\n# b\n"), {}, {}, {}},
+            FixtureQuestion{2, QStringLiteral("int b;"), 0, QStringLiteral("no option line"), {}, {}, {}}};
         rejected.links = {{1, 1}, {1, 2}};
         QString written;
         QVERIFY2(rejected.write(path(QStringLiteral("rejected.abs")), &written), qPrintable(written));
 
         // An earlier install that a refused one must leave alone.
-        const ToolRun earlier = tool({QStringLiteral("install"), path(QStringLiteral("good.yaml")), QStringLiteral("--name"), QStringLiteral("keep")});
+        const ToolRun earlier = tool({QStringLiteral("install"), path(QStringLiteral("good.yaml")),
+                                      QStringLiteral("--name"), QStringLiteral("keep")});
         QVERIFY2(earlier.exitCode == 0, qPrintable(earlier.err));
 
         QStringList prefix;
         if (damage == QLatin1String("read-only") || damage == QLatin1String("read-only-bank")) {
-            const QString folder = damage == QLatin1String("read-only") ? dataHome() + QStringLiteral("/kelvo/banks") : bankFolder(QStringLiteral("keep"));
+            const QString folder = damage == QLatin1String("read-only") ? dataHome() + QStringLiteral("/kelvo/banks")
+                                                                        : bankFolder(QStringLiteral("keep"));
             QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
             // Root writes anywhere: run the tool without the capabilities that allow that.
             if (::geteuid() == 0) {
@@ -468,8 +551,10 @@ private slots:
             run.exitCode = process.exitCode();
             run.err = QString::fromUtf8(process.readAllStandardError());
         }
-        QFile::setPermissions(dataHome() + QStringLiteral("/kelvo/banks"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QFile::setPermissions(bankFolder(QStringLiteral("keep")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(dataHome() + QStringLiteral("/kelvo/banks"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(bankFolder(QStringLiteral("keep")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2(QRegularExpression(error).match(run.err).hasMatch(), qPrintable(run.err));
@@ -483,14 +568,16 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::newRow("install without --name") << QStringList{QStringLiteral("install"), QStringLiteral("s.yaml")}
                                                 << "kelvo-bank install: no name given (--name NAME)";
-        QTest::newRow("install without a file") << QStringList{QStringLiteral("install"), QStringLiteral("--name"), QStringLiteral("x")}
-                                                << "kelvo-bank install: no input file given";
+        QTest::newRow("install without a file")
+            << QStringList{QStringLiteral("install"), QStringLiteral("--name"), QStringLiteral("x")}
+            << "kelvo-bank install: no input file given";
         QTest::newRow("list with a file") << QStringList{QStringLiteral("list"), QStringLiteral("s.yaml")}
                                           << "kelvo-bank list: takes no file, got: s.yaml";
-        QTest::newRow("uninstall without a name") << QStringList{QStringLiteral("uninstall")}
-                                                  << "kelvo-bank uninstall: no name given";
-        QTest::newRow("uninstall with --name") << QStringList{QStringLiteral("uninstall"), QStringLiteral("--name"), QStringLiteral("x")}
-                                               << "kelvo-bank uninstall: Unknown option 'name'.";
+        QTest::newRow("uninstall without a name")
+            << QStringList{QStringLiteral("uninstall")} << "kelvo-bank uninstall: no name given";
+        QTest::newRow("uninstall with --name")
+            << QStringList{QStringLiteral("uninstall"), QStringLiteral("--name"), QStringLiteral("x")}
+            << "kelvo-bank uninstall: Unknown option 'name'.";
     }
 
     void usage()
@@ -511,9 +598,11 @@ private slots:
     {
         ToolRun run = tool({QStringLiteral("list")});
         QCOMPARE(run.exitCode, 0);
-        QVERIFY2(run.out.startsWith(QStringLiteral("No banks installed (looked in %1/kelvo/banks").arg(dataHome())), qPrintable(run.out));
+        QVERIFY2(run.out.startsWith(QStringLiteral("No banks installed (looked in %1/kelvo/banks").arg(dataHome())),
+                 qPrintable(run.out));
 
-        const QString a = writeSource(QStringLiteral("a.yaml"), source({QStringLiteral("A1"), QStringLiteral("A2")}, 2));
+        const QString a =
+            writeSource(QStringLiteral("a.yaml"), source({QStringLiteral("A1"), QStringLiteral("A2")}, 2));
         const QString b = writeSource(QStringLiteral("b.yaml"), source({QStringLiteral("B1")}, 3));
         QCOMPARE(tool({QStringLiteral("install"), a, QStringLiteral("--name"), QStringLiteral("alpha")}).exitCode, 0);
         QCOMPARE(tool({QStringLiteral("install"), b, QStringLiteral("--name"), QStringLiteral("beta_2")}).exitCode, 0);
@@ -523,18 +612,30 @@ private slots:
         const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 3);
         const QRegularExpression spaces(QStringLiteral("\\s+"));
-        QCOMPARE(lines[0].split(spaces), (QStringList{QStringLiteral("NAME"), QStringLiteral("TESTS"), QStringLiteral("QUESTIONS"), QStringLiteral("WHERE")}));
-        QCOMPARE(lines[1].split(spaces), (QStringList{QStringLiteral("alpha"), QStringLiteral("2"), QStringLiteral("4"), bankFolder(QStringLiteral("alpha"))}));
-        QCOMPARE(lines[2].split(spaces), (QStringList{QStringLiteral("beta_2"), QStringLiteral("1"), QStringLiteral("3"), bankFolder(QStringLiteral("beta_2"))}));
+        QCOMPARE(lines[0].split(spaces),
+                 (QStringList{QStringLiteral("NAME"), QStringLiteral("TESTS"), QStringLiteral("QUESTIONS"),
+                              QStringLiteral("WHERE")}));
+        QCOMPARE(lines[1].split(spaces),
+                 (QStringList{QStringLiteral("alpha"), QStringLiteral("2"), QStringLiteral("4"),
+                              bankFolder(QStringLiteral("alpha"))}));
+        QCOMPARE(lines[2].split(spaces),
+                 (QStringList{QStringLiteral("beta_2"), QStringLiteral("1"), QStringLiteral("3"),
+                              bankFolder(QStringLiteral("beta_2"))}));
 
         QVERIFY(QFile::resize(bankFolder(QStringLiteral("alpha")) + QStringLiteral("/db.abs"), 10));
         QVERIFY(QFile::remove(bankFolder(QStringLiteral("beta_2")) + QStringLiteral("/kelvo")));
-        QVERIFY(QFile::link(path(QStringLiteral("gone/kelvo")), bankFolder(QStringLiteral("beta_2")) + QStringLiteral("/kelvo")));
+        QVERIFY(QFile::link(path(QStringLiteral("gone/kelvo")),
+                            bankFolder(QStringLiteral("beta_2")) + QStringLiteral("/kelvo")));
         run = tool({QStringLiteral("list")});
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.err.contains(bankFolder(QStringLiteral("alpha")) + QStringLiteral("/db.abs")), qPrintable(run.err));
-        QVERIFY2(run.err.contains(QStringLiteral("points to %1, which does not exist").arg(path(QStringLiteral("gone/kelvo")))), qPrintable(run.err));
-        QVERIFY2(run.out.contains(QRegularExpression(QStringLiteral("\nalpha +- +- +%1\n").arg(QRegularExpression::escape(bankFolder(QStringLiteral("alpha")))))),
+        QVERIFY2(run.err.contains(bankFolder(QStringLiteral("alpha")) + QStringLiteral("/db.abs")),
+                 qPrintable(run.err));
+        QVERIFY2(run.err.contains(
+                     QStringLiteral("points to %1, which does not exist").arg(path(QStringLiteral("gone/kelvo")))),
+                 qPrintable(run.err));
+        QVERIFY2(run.out.contains(
+                     QRegularExpression(QStringLiteral("\nalpha +- +- +%1\n")
+                                            .arg(QRegularExpression::escape(bankFolder(QStringLiteral("alpha")))))),
                  qPrintable(run.out));
         QVERIFY2(run.out.contains(QRegularExpression(QStringLiteral("\nbeta_2 +1 +3 "))), qPrintable(run.out));
     }
@@ -544,18 +645,23 @@ private slots:
     void uninstall_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("extra");      // a file put into the bank's folder first
+        QTest::addColumn<QString>("extra");   // a file put into the bank's folder first
         QTest::addColumn<int>("exitCode");
-        QTest::addColumn<QString>("message");    // on stdout when removed, else on stderr
+        QTest::addColumn<QString>("message");   // on stdout when removed, else on stderr
 
-        QTest::newRow("installed bank") << "alpha" << "" << 0 << "Removed 'alpha': .*/banks/alpha, .*bank-alpha.desktop";
-        QTest::newRow("not installed") << "gamma" << "" << 2 << "no bank named 'gamma' is installed in .*/data/kelvo/banks$";
-        QTest::newRow("foreign file in the folder") << "alpha" << "notes.txt" << 2
-                                                    << "banks/alpha holds what install did not put there \\(notes.txt\\); nothing removed. "
-                                                       "Move it out of the folder and run 'kelvo-bank uninstall alpha' again, or run "
-                                                       "'kelvo-bank uninstall alpha --force' to remove only what install made \\(db.abs, "
-                                                       "the link kelvo and the menu entry\\) and keep the folder with the rest$";
-        QTest::newRow("name not allowed") << "../alpha" << "" << 2 << "'\\.\\./alpha' holds '\\.'.*allowed are letters";
+        QTest::newRow("installed bank") << "alpha"
+                                        << "" << 0 << "Removed 'alpha': .*/banks/alpha, .*bank-alpha.desktop";
+        QTest::newRow("not installed") << "gamma"
+                                       << "" << 2 << "no bank named 'gamma' is installed in .*/data/kelvo/banks$";
+        QTest::newRow("foreign file in the folder")
+            << "alpha"
+            << "notes.txt" << 2
+            << "banks/alpha holds what install did not put there \\(notes.txt\\); nothing removed. "
+               "Move it out of the folder and run 'kelvo-bank uninstall alpha' again, or run "
+               "'kelvo-bank uninstall alpha --force' to remove only what install made \\(db.abs, "
+               "the link kelvo and the menu entry\\) and keep the folder with the rest$";
+        QTest::newRow("name not allowed") << "../alpha"
+                                          << "" << 2 << "'\\.\\./alpha' holds '\\.'.*allowed are letters";
     }
 
     // --force removes what install made and keeps the folder with the rest; the advice of the
@@ -563,22 +669,25 @@ private slots:
     void uninstallForce()
     {
         const QString yaml = writeSource(QStringLiteral("s.yaml"), source({QStringLiteral("T")}, 1));
-        QCOMPARE(tool({QStringLiteral("install"), yaml, QStringLiteral("--name"), QStringLiteral("alpha")}).exitCode, 0);
+        QCOMPARE(tool({QStringLiteral("install"), yaml, QStringLiteral("--name"), QStringLiteral("alpha")}).exitCode,
+                 0);
         QVERIFY(!writeSource(QStringLiteral("data/kelvo/banks/alpha/notes.txt"), "mine\n").isEmpty());
         QVERIFY(QDir().mkpath(bankFolder(QStringLiteral("alpha")) + QStringLiteral("/results")));
         const ToolRun run = tool({QStringLiteral("uninstall"), QStringLiteral("alpha"), QStringLiteral("--force")});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QCOMPARE(run.err, QString());
         const QString folder = bankFolder(QStringLiteral("alpha"));
-        const QString said = QStringLiteral("Removed 'alpha': %1/db.abs, %1/kelvo, %2; kept %1, which holds notes.txt, results\n")
-                                 .arg(folder, entryFile(QStringLiteral("alpha")));
+        const QString said =
+            QStringLiteral("Removed 'alpha': %1/db.abs, %1/kelvo, %2; kept %1, which holds notes.txt, results\n")
+                .arg(folder, entryFile(QStringLiteral("alpha")));
         QCOMPARE(run.out, said);
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
                  (QStringList{QStringLiteral("notes.txt"), QStringLiteral("results")}));
         QVERIFY(!QFileInfo::exists(entryFile(QStringLiteral("alpha"))));
 
         // Moved away as the refusal says, the rest goes without --force.
-        QCOMPARE(tool({QStringLiteral("install"), yaml, QStringLiteral("--name"), QStringLiteral("alpha")}).exitCode, 0);
+        QCOMPARE(tool({QStringLiteral("install"), yaml, QStringLiteral("--name"), QStringLiteral("alpha")}).exitCode,
+                 0);
         QVERIFY(QFile::rename(folder + QStringLiteral("/notes.txt"), path(QStringLiteral("notes.txt"))));
         QVERIFY(QDir(folder + QStringLiteral("/results")).removeRecursively());
         QCOMPARE(tool({QStringLiteral("uninstall"), QStringLiteral("alpha")}).exitCode, 0);
@@ -590,15 +699,19 @@ private slots:
     {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("advice");   // a pattern for stderr
-        QTest::newRow("db.abs is a folder") << "db.abs-folder"
+        QTest::newRow("db.abs is a folder")
+            << "db.abs-folder"
             << "banks/alpha/db.abs: is not what install put there \\(a bank file and a link to the program\\); move it "
                "away, then install the bank again \\(kelvo-bank install BANK --name alpha\\)\n$";
-        QTest::newRow("link is a file") << "kelvo-file"
+        QTest::newRow("link is a file")
+            << "kelvo-file"
             << "banks/alpha/kelvo: is not what install put there .*; move it away, then install the bank again";
-        QTest::newRow("link is gone") << "no-link"
+        QTest::newRow("link is gone")
+            << "no-link"
             << "banks/alpha/kelvo: the link to the program is missing; install the bank again \\(kelvo-bank install "
                "BANK --name alpha\\)\n$";
-        QTest::newRow("bank is gone") << "no-bank" << "banks/alpha/db.abs.*; install the bank again";
+        QTest::newRow("bank is gone") << "no-bank"
+                                      << "banks/alpha/db.abs.*; install the bank again";
     }
 
     void listAdvisesStepsInstallTakes()
@@ -606,7 +719,8 @@ private slots:
         QFETCH(QString, damage);
         QFETCH(QString, advice);
         const QString yaml = writeSource(QStringLiteral("s.yaml"), source({QStringLiteral("T")}, 1));
-        QCOMPARE(tool({QStringLiteral("install"), yaml, QStringLiteral("--name"), QStringLiteral("alpha")}).exitCode, 0);
+        QCOMPARE(tool({QStringLiteral("install"), yaml, QStringLiteral("--name"), QStringLiteral("alpha")}).exitCode,
+                 0);
         const QString folder = bankFolder(QStringLiteral("alpha"));
         QString blocker;
         if (damage == QLatin1String("db.abs-folder")) {
@@ -618,7 +732,8 @@ private slots:
             QVERIFY(QFile::remove(blocker));
             QVERIFY(!writeSource(QStringLiteral("data/kelvo/banks/alpha/kelvo"), "#!/bin/sh\n").isEmpty());
         } else {
-            QVERIFY(QFile::remove(folder + (damage == QLatin1String("no-link") ? QStringLiteral("/kelvo") : QStringLiteral("/db.abs"))));
+            QVERIFY(QFile::remove(
+                folder + (damage == QLatin1String("no-link") ? QStringLiteral("/kelvo") : QStringLiteral("/db.abs"))));
         }
         const ToolRun run = tool({QStringLiteral("list")});
         QCOMPARE(run.exitCode, 1);
@@ -627,10 +742,12 @@ private slots:
 
         // Install refuses while the blocker is there; once it is moved away, install mends it.
         if (!blocker.isEmpty()) {
-            QCOMPARE(tool({QStringLiteral("install"), yaml, QStringLiteral("--name"), QStringLiteral("alpha")}).exitCode, 2);
+            QCOMPARE(
+                tool({QStringLiteral("install"), yaml, QStringLiteral("--name"), QStringLiteral("alpha")}).exitCode, 2);
             QVERIFY(QFile::rename(blocker, path(QStringLiteral("moved"))));
         }
-        const ToolRun again = tool({QStringLiteral("install"), yaml, QStringLiteral("--name"), QStringLiteral("alpha")});
+        const ToolRun again =
+            tool({QStringLiteral("install"), yaml, QStringLiteral("--name"), QStringLiteral("alpha")});
         QVERIFY2(again.exitCode == 0, qPrintable(again.err));
         const ToolRun listed = tool({QStringLiteral("list")});
         QCOMPARE(listed.err, QString());
@@ -656,14 +773,16 @@ private slots:
         const ToolRun run = tool({QStringLiteral("uninstall"), name});
         QCOMPARE(run.exitCode, exitCode);
         if (exitCode != 0) {
-            QVERIFY2(QRegularExpression(message, QRegularExpression::MultilineOption).match(run.err).hasMatch(), qPrintable(run.err));
+            QVERIFY2(QRegularExpression(message, QRegularExpression::MultilineOption).match(run.err).hasMatch(),
+                     qPrintable(run.err));
             QCOMPARE(snapshot(m_dir->path()), before);
             return;
         }
         QVERIFY2(QRegularExpression(message).match(run.out).hasMatch(), qPrintable(run.out));
         QStringList expected;
         for (const QString &entry : before)
-            if (!entry.startsWith(QStringLiteral("data/kelvo/banks/alpha")) && !entry.contains(QStringLiteral("bank-alpha.desktop")))
+            if (!entry.startsWith(QStringLiteral("data/kelvo/banks/alpha"))
+                && !entry.contains(QStringLiteral("bank-alpha.desktop")))
                 expected << entry;
         QCOMPARE(snapshot(m_dir->path()), expected);
         QVERIFY(QFileInfo(bankFolder(QStringLiteral("beta"))).isDir());

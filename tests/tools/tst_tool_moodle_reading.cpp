@@ -131,7 +131,7 @@ bool near(double a, double b)
     return std::abs(a - b) < 1e-4;
 }
 
-} // namespace
+}   // namespace
 
 void TestMoodleReading::clozeOptionsComeBackExactly_data()
 {
@@ -140,10 +140,37 @@ void TestMoodleReading::clozeOptionsComeBackExactly_data()
     // "\", "&" or "&amp;" (ANSWER_ALTERNATIVE_ANSWER_REGEX); a leading "=" or "%n%" is its
     // grade (ANSWER_ALTERNATIVE_FRACTION_REGEX); then html_entity_decode() once more, and
     // only "\}" and "\#" lose their backslash.
-    const char *const captions[] = {"=equal", "%50% half", "%100%", "a~b", "#hash", "{brace}", "}", "{", "back\\slash",
-                                    "\\}", "\\#", "a\\~b", "\\\\", "trailing\\", "KeyValuePair<string, int>",
-                                    "<b>not bold</b>", "&amp;lt;", "&#35;", "a & b", "AT&T", "ends with &", "&amp;",
-                                    "42", "0", "-3", "1.5", "tab\there", "two\nlines", " lead", "100%", "%"};
+    const char *const captions[] = {"=equal",
+                                    "%50% half",
+                                    "%100%",
+                                    "a~b",
+                                    "#hash",
+                                    "{brace}",
+                                    "}",
+                                    "{",
+                                    "back\\slash",
+                                    "\\}",
+                                    "\\#",
+                                    "a\\~b",
+                                    "\\\\",
+                                    "trailing\\",
+                                    "KeyValuePair<string, int>",
+                                    "<b>not bold</b>",
+                                    "&amp;lt;",
+                                    "&#35;",
+                                    "a & b",
+                                    "AT&T",
+                                    "ends with &",
+                                    "&amp;",
+                                    "42",
+                                    "0",
+                                    "-3",
+                                    "1.5",
+                                    "tab\there",
+                                    "two\nlines",
+                                    " lead",
+                                    "100%",
+                                    "%"};
     for (const char *caption : captions)
         QTest::newRow(caption) << QString::fromUtf8(caption);
 }
@@ -177,8 +204,8 @@ void TestMoodleReading::clozeKinds()
     QVERIFY(unknown.subquestions.empty());
     QVERIFY(unknown.text.contains(QLatin1String("MULTIRESPONSE_V")));
 
-    const ExportedQuestion checks = oneQuestion({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
-                                                {true, true, false}, true);
+    const ExportedQuestion checks =
+        oneQuestion({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, {true, true, false}, true);
     const QByteArray xml = exportOne(checks);
     QVERIFY2(xml.contains("{1:MULTIRESPONSE:"), xml.constData());
     const MoodleQuestion read = readOne(checks);
@@ -267,8 +294,8 @@ void TestMoodleReading::moodleOwnCategoryLinesImport_data()
     QTest::newRow("slash doubled") << QStringLiteral("$CATEGORY: $course$/top/a//b/c") << QStringLiteral("a/b/c");
     QTest::newRow("backslash doubled") << QStringLiteral("$CATEGORY: $course$/top/a\\\\b") << QStringLiteral("a\\b");
     // escapedchar_pre() makes "\:" a placeholder that Moodle keeps in the category's name.
-    QTest::newRow("an escaped colon, as Moodle names it") << QStringLiteral("$CATEGORY: $course$/top/a\\: b")
-                                                           << QStringLiteral("a&&058; b");
+    QTest::newRow("an escaped colon, as Moodle names it")
+        << QStringLiteral("$CATEGORY: $course$/top/a\\: b") << QStringLiteral("a&&058; b");
 }
 
 void TestMoodleReading::moodleOwnCategoryLinesImport()
@@ -289,7 +316,8 @@ void TestMoodleReading::whiteSpacePiecesOfTheXmlParser()
     // alone; the parser hands over a reference, and the text between two, as pieces.
     QCOMPARE(moodleXmlTexts("<a><text>x &lt;b&gt; &amp;amp;</text></a>"), QStringList{QStringLiteral("x <b>&amp;")});
     QCOMPARE(moodleXmlTexts("<a><text>&lt;pre&gt;\n&amp;#10;</text></a>"), QStringList{QStringLiteral("<pre>&#10;")});
-    QCOMPARE(moodleXmlTexts("<a><text><![CDATA[<pre>\n&#10;]]></text></a>"), QStringList{QStringLiteral("<pre>\n&#10;")});
+    QCOMPARE(moodleXmlTexts("<a><text><![CDATA[<pre>\n&#10;]]></text></a>"),
+             QStringList{QStringLiteral("<pre>\n&#10;")});
 
     // So the export's texts come through whole.
     ExportPlan plan;
@@ -337,10 +365,14 @@ void TestMoodleReading::tagsWithinWhatMoodleKeeps()
 {
     // Tags are shared site-wide and matched without regard to case (core_tag_tag), and
     // clean_param(PARAM_TAG) keeps TAG_MAX_LENGTH (255) characters of one.
-    QVERIFY(testNameTags(3, QStringLiteral("Basics")).first().compare(testNameTags(3, QStringLiteral("basics")).first(),
-                                                                      Qt::CaseInsensitive) != 0);
-    QVERIFY(testNameTags(3, QStringLiteral("ÄÖÜ")).first().compare(testNameTags(3, QStringLiteral("äöü")).first(),
-                                                                   Qt::CaseInsensitive) != 0);
+    QVERIFY(testNameTags(3, QStringLiteral("Basics"))
+                .first()
+                .compare(testNameTags(3, QStringLiteral("basics")).first(), Qt::CaseInsensitive)
+            != 0);
+    QVERIFY(testNameTags(3, QStringLiteral("ÄÖÜ"))
+                .first()
+                .compare(testNameTags(3, QStringLiteral("äöü")).first(), Qt::CaseInsensitive)
+            != 0);
     const QString longName = QStringLiteral("Generics and Nullable Types, part ").repeated(12) + QStringLiteral("%[]");
     const QStringList tags = testNameTags(12, longName);
     QVERIFY(tags.size() > 1);
@@ -356,7 +388,8 @@ void TestMoodleReading::tagsWithinWhatMoodleKeeps()
     ImportCollector collector(QStringLiteral("x.xml"), QStringLiteral("x"));
     ImportedQuestion q;
     q.text = QStringLiteral("Which?");
-    q.options = {ImportedOption{QStringLiteral("a"), 100, std::nullopt}, ImportedOption{QStringLiteral("b"), 0, std::nullopt}};
+    q.options = {ImportedOption{QStringLiteral("a"), 100, std::nullopt},
+                 ImportedOption{QStringLiteral("b"), 0, std::nullopt}};
     q.idNumber = QStringLiteral("5");
     q.tags = tags;
     q.tags << QStringLiteral("kelvo-at:12:1");
@@ -380,17 +413,18 @@ void TestMoodleReading::everyQuestionAsMoodleReadsIt()
     QFETCH(bool, gift);
     BankContent content;
     if (bank == QLatin1String("sample")) {
-        const BankReadResult read = readBankFile(QDir(qEnvironmentVariable("KELVO_BIN_DIR")).filePath(QStringLiteral("db.abs")));
+        const BankReadResult read =
+            readBankFile(QDir(qEnvironmentVariable("KELVO_BIN_DIR")).filePath(QStringLiteral("db.abs")));
         QVERIFY(read.problems.empty());
         content = read.content;
     } else {
         content = loadSource(kAwkward);
     }
-    const ExportPlan plan = ExportPlan::fromContent(content, bank, gift ? ExportPlan::Format::Gift
-                                                                        : ExportPlan::Format::MoodleXml);
+    const ExportPlan plan =
+        ExportPlan::fromContent(content, bank, gift ? ExportPlan::Format::Gift : ExportPlan::Format::MoodleXml);
     QVERIFY(plan.exportedCount() > 0);
-    const std::vector<MoodleQuestion> read = gift ? moodleReadGift(QString::fromUtf8(exportGift(plan, bank)))
-                                                  : moodleReadXml(exportMoodleXml(plan, bank));
+    const std::vector<MoodleQuestion> read =
+        gift ? moodleReadGift(QString::fromUtf8(exportGift(plan, bank))) : moodleReadXml(exportMoodleXml(plan, bank));
     QCOMPARE(int(read.size()), plan.exportedCount());
 
     QHash<QString, QString> tagsSeen;   // lower case -> as written
@@ -458,8 +492,9 @@ void TestMoodleReading::everyQuestionAsMoodleReadsIt()
             QVERIFY2(htmlToPlainText(answers[k].text) == o.lines.join(u'\n'),
                      qPrintable(QStringLiteral("%1 option %2: %3").arg(where).arg(k + 1).arg(answers[k].text)));
             const double expected = !o.right ? 0.0 : q.multiple ? 1.0 / rightCount : 1.0;
-            QVERIFY2(near(answers[k].fraction, expected),
-                     qPrintable(QStringLiteral("%1 option %2: fraction %3").arg(where).arg(k + 1).arg(answers[k].fraction)));
+            QVERIFY2(
+                near(answers[k].fraction, expected),
+                qPrintable(QStringLiteral("%1 option %2: fraction %3").arg(where).arg(k + 1).arg(answers[k].fraction)));
         }
     }
 }

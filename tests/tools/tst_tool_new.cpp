@@ -62,7 +62,9 @@ void TestToolNew::firstLineNamesTheInstalledSchema()
     QVERIFY2(first.startsWith(prefix), qPrintable(first));
     // The schema in share/kelvo beside the tool's folder, and the one the tool prints.
     const QString schema = first.mid(prefix.size());
-    QCOMPARE(schema, QDir::cleanPath(qEnvironmentVariable("KELVO_BIN_DIR") + QStringLiteral("/../share/kelvo/kelvo-source.schema.json")));
+    QCOMPARE(schema,
+             QDir::cleanPath(qEnvironmentVariable("KELVO_BIN_DIR")
+                             + QStringLiteral("/../share/kelvo/kelvo-source.schema.json")));
     const ToolRun printed = ToolRun::run({QStringLiteral("schema")});
     QCOMPARE(printed.exitCode, 0);
     QCOMPARE(readText(schema), printed.out);
@@ -97,14 +99,15 @@ void TestToolNew::verifyProvesEveryMark()
         QSKIP("mcs and mono (Debian's mono-mcs, mono-runtime) are not installed: verify cannot run");
     const QString source = writeStarter();
     QVERIFY(!source.isEmpty());
-    const ToolRun run = ToolRun::run({QStringLiteral("verify"), QStringLiteral("--strict"), QStringLiteral("--mutants"),
-                                      source}, m_dir->path());
+    const ToolRun run = ToolRun::run(
+        {QStringLiteral("verify"), QStringLiteral("--strict"), QStringLiteral("--mutants"), source}, m_dir->path());
     if (run.exitCode == 2 && run.err.contains(QStringLiteral("bwrap")))
         QSKIP(qPrintable(QStringLiteral("verify does not run here without bubblewrap: ") + run.err.trimmed()));
     QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
     QCOMPARE(run.out, QString());
     // Every option's mark (3 options in each of 3 questions) and the one number.
-    QVERIFY2(run.err.contains(QStringLiteral("starter.yaml: 9 of 9 marks and 1 of 1 numbers proved")), qPrintable(run.err));
+    QVERIFY2(run.err.contains(QStringLiteral("starter.yaml: 9 of 9 marks and 1 of 1 numbers proved")),
+             qPrintable(run.err));
     QVERIFY2(run.err.contains(QStringLiteral(", 0 surviving")), qPrintable(run.err));
 }
 
@@ -136,18 +139,18 @@ void TestToolNew::everyKeyHasAComment()
             explained.insert(key);
         seen.insert(key);
     }
-    const QSet<QString> expected{QStringLiteral("questions"), QStringLiteral("tests"), QStringLiteral("id"),
-                                 QStringLiteral("title"), QStringLiteral("type"), QStringLiteral("text"),
-                                 QStringLiteral("code"), QStringLiteral("answers"), QStringLiteral("notes"),
-                                 QStringLiteral("verify"), QStringLiteral("wrap"), QStringLiteral("prints"),
-                                 QStringLiteral("options"), QStringLiteral("name"), QStringLiteral("is")};
+    const QSet<QString> expected{QStringLiteral("questions"), QStringLiteral("tests"),   QStringLiteral("id"),
+                                 QStringLiteral("title"),     QStringLiteral("type"),    QStringLiteral("text"),
+                                 QStringLiteral("code"),      QStringLiteral("answers"), QStringLiteral("notes"),
+                                 QStringLiteral("verify"),    QStringLiteral("wrap"),    QStringLiteral("prints"),
+                                 QStringLiteral("options"),   QStringLiteral("name"),    QStringLiteral("is")};
     QCOMPARE(seen - expected, QSet<QString>());   // a key this test does not know
     QCOMPARE(expected - explained, QSet<QString>());
 }
 
 void TestToolNew::refuses_data()
 {
-    QTest::addColumn<QString>("setUp");      // what is in the folder before
+    QTest::addColumn<QString>("setUp");   // what is in the folder before
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
 

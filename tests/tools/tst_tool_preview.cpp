@@ -2,11 +2,8 @@
 // question mode and in review mode, read from a temporary bank that is gone afterwards (also
 // after a stop signal); a source that check rejects is refused with check's lines.
 
-#include <preview/PreviewSelection.h>
-#include <preview/PreviewSession.h>
-#include <source/SourceLoader.h>
-#include <QuestionForm/TForm2.h>
-#include <forms/Form2Style.h>
+#include "ToolRun.h"
+
 #include <widgets/BitButton.h>
 #include <widgets/CodeViewer.h>
 #include <widgets/NumberBox.h>
@@ -14,7 +11,12 @@
 #include <widgets/OptionRadioButton.h>
 #include <widgets/PageControl.h>
 #include <widgets/SizePanel.h>
-#include "ToolRun.h"
+
+#include <forms/Form2Style.h>
+
+#include <QuestionForm/TForm2.h>
+
+#include <source/SourceLoader.h>
 
 #include <QDir>
 #include <QLabel>
@@ -24,13 +26,17 @@
 #include <QTextEdit>
 #include <QtTest>
 
+#include <preview/PreviewSelection.h>
+#include <preview/PreviewSession.h>
+
 #include <csignal>
 
 namespace {
 
 QString starterPath()
 {
-    return QDir(qEnvironmentVariable("KELVO_SOURCE_DIR")).filePath(QStringLiteral("tools/kelvo-bank/authoring/starter.yaml"));
+    return QDir(qEnvironmentVariable("KELVO_SOURCE_DIR"))
+        .filePath(QStringLiteral("tools/kelvo-bank/authoring/starter.yaml"));
 }
 
 QAbstractButton *control(const TAnswer &record)
@@ -43,7 +49,7 @@ QStringList entries(const QString &folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
-} // namespace
+}   // namespace
 
 class TestToolPreview : public QObject
 {
@@ -93,27 +99,31 @@ void TestToolPreview::showsOneQuestion_data()
 {
     QTest::addColumn<qint64>("questionId");
     QTest::addColumn<bool>("review");
-    QTest::addColumn<QString>("caption");      // the name of the first test that asks it
+    QTest::addColumn<QString>("caption");   // the name of the first test that asks it
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("code");
-    QTest::addColumn<QStringList>("options");  // as question mode shows them
-    QTest::addColumn<QList<int>>("right");     // 0-based
+    QTest::addColumn<QStringList>("options");   // as question mode shows them
+    QTest::addColumn<QList<int>>("right");      // 0-based
     QTest::addColumn<bool>("checkBoxes");
-    QTest::addColumn<int>("numberBoxOption");  // -1 for none
+    QTest::addColumn<int>("numberBoxOption");   // -1 for none
     QTest::addColumn<QString>("notes");
 
     for (const bool review : {false, true}) {
         const char *mode = review ? "review" : "question";
         QTest::addRow("single choice, %s mode", mode)
-            << qint64(1) << review << "First steps" << "What does this code print?"
+            << qint64(1) << review << "First steps"
+            << "What does this code print?"
             << "int a = 7;\nint b = 2;\nConsole.WriteLine(a / b);" << QStringList{"3", "3.5", "4"} << QList<int>{0}
             << false << -1 << "Both operands are int, so / divides whole numbers and drops the remainder.";
         QTest::addRow("multiple choice, %s mode", mode)
-            << qint64(2) << review << "First steps" << "Which statements are true after these lines have run?"
+            << qint64(2) << review << "First steps"
+            << "Which statements are true after these lines have run?"
             << "int? x = null;\nint? y = x + 5;" << QStringList{"y is null", "y is 5", "y.HasValue is false"}
-            << QList<int>{0, 2} << true << -1 << "Arithmetic on a null nullable value gives null, without an exception.";
+            << QList<int>{0, 2} << true << -1
+            << "Arithmetic on a null nullable value gives null, without an exception.";
         QTest::addRow("number box, %s mode", mode)
-            << qint64(3) << review << "Loops" << "What does this code print?"
+            << qint64(3) << review << "Loops"
+            << "What does this code print?"
             << "int count = 0;\nfor (int i = 0; i < 10; i += 3)\n    count++;\nConsole.WriteLine(count);"
             << QStringList{"A number: ", "Nothing: it does not compile", "Nothing: it throws IndexOutOfRangeException"}
             << QList<int>{0} << false << 0 << "The loop runs for i = 0, 3, 6 and 9, so count ends at 4.";
@@ -161,12 +171,13 @@ void TestToolPreview::showsOneQuestion()
             QCOMPARE(bool(shown[i].Spinner), i == numberBoxOption);
             if (shown[i].Spinner)
                 QVERIFY(shown[i].Spinner->isVisible());
-            const bool marked = button->autoFillBackground()
-                                && button->palette().color(QPalette::Window) == Form2Style::kRightColour;
+            const bool marked =
+                button->autoFillBackground() && button->palette().color(QPalette::Window) == Form2Style::kRightColour;
             // Review marks the right options, and only them; question mode marks none.
             QCOMPARE(marked, review && right.contains(i));
             if (review && right.contains(i) && shown[i].Spinner)
-                QVERIFY2(button->text().startsWith(options[i]) && button->text() != options[i], qPrintable(button->text()));
+                QVERIFY2(button->text().startsWith(options[i]) && button->text() != options[i],
+                         qPrintable(button->text()));
             else
                 QCOMPARE(button->text(), options[i]);
         }
@@ -223,17 +234,18 @@ void TestToolPreview::refusesWhatCheckRejects()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString source = dir.filePath(QStringLiteral("bad.yaml"));
-    QVERIFY(writeTextFile(source, QStringLiteral("questions:\n"
-                                                 "  - id: 1\n"
-                                                 "    type: single\n"
-                                                 "    answers: |\n"
-                                                 "      # a<%RA%>\n"
-                                                 "      # b<%RA%>\n"
-                                                 "  - id: 2\n"
-                                                 "    title: no type\n"
-                                                 "tests:\n"
-                                                 "  - name: T\n"
-                                                 "    questions: [1, 2, 3]\n")));
+    QVERIFY(writeTextFile(source,
+                          QStringLiteral("questions:\n"
+                                         "  - id: 1\n"
+                                         "    type: single\n"
+                                         "    answers: |\n"
+                                         "      # a<%RA%>\n"
+                                         "      # b<%RA%>\n"
+                                         "  - id: 2\n"
+                                         "    title: no type\n"
+                                         "tests:\n"
+                                         "  - name: T\n"
+                                         "    questions: [1, 2, 3]\n")));
     const ToolRun check = ToolRun::run({QStringLiteral("check"), source});
     QCOMPARE(check.exitCode, 1);
     const ToolRun preview = ToolRun::run({QStringLiteral("preview"), source});
@@ -258,12 +270,13 @@ void TestToolPreview::refusesBadUsage_data()
     QTest::newRow("test and question") << QStringList{starter, QStringLiteral("--test"), QStringLiteral("1"),
                                                       QStringLiteral("--question"), QStringLiteral("1")}
                                        << true << 2 << "--test and --question exclude each other";
-    QTest::newRow("id not a number") << QStringList{starter, QStringLiteral("--question"), QStringLiteral("one")} << true
-                                     << 2 << "--question takes an id, a whole number, not 'one'";
+    QTest::newRow("id not a number") << QStringList{starter, QStringLiteral("--question"), QStringLiteral("one")}
+                                     << true << 2 << "--question takes an id, a whole number, not 'one'";
     QTest::newRow("no such test") << QStringList{starter, QStringLiteral("--test"), QStringLiteral("7")} << true << 2
                                   << "no test 7; the tests are 1 'First steps', 2 'Loops'";
     QTest::newRow("no input") << QStringList{} << true << 2 << "no source or bank given";
-    QTest::newRow("no such file") << QStringList{QStringLiteral("missing.yaml")} << true << 2 << "missing.yaml: no such file";
+    QTest::newRow("no such file") << QStringList{QStringLiteral("missing.yaml")} << true << 2
+                                  << "missing.yaml: no such file";
     QTest::newRow("no display") << QStringList{starter} << false << 2 << "no display to show the window on";
 }
 
@@ -302,8 +315,8 @@ void TestToolPreview::stopSignalRemovesTheBank()
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime);
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.start(ToolRun::toolPath(), {QStringLiteral("preview"), starterPath(), QStringLiteral("--review"),
-                                        QStringLiteral("--verbose")});
+    process.start(ToolRun::toolPath(),
+                  {QStringLiteral("preview"), starterPath(), QStringLiteral("--review"), QStringLiteral("--verbose")});
     QVERIFY(process.waitForStarted());
     const auto stop = qScopeGuard([&process] {
         if (process.state() != QProcess::NotRunning) {

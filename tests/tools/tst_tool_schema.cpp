@@ -3,10 +3,12 @@
 // check rejects (inside a verify block, one that verify's reading rejects). The schema is
 // applied with python3-jsonschema, as an editor would apply it.
 
+#include "ToolRun.h"
+
+#include <core/KelvoError.h>
+
 #include <source/SourceLoader.h>
 #include <verify/VerifySource.h>
-#include <core/KelvoError.h>
-#include "ToolRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,8 +73,7 @@ QString withVerify(const QString &verifyLines)
                           "      # 3<%RA%>\n"
                           "      # 4\n"
                           "    verify:\n")
-           + verifyLines
-           + QStringLiteral("tests:\n  - name: T\n    questions: [1]\n");
+        + verifyLines + QStringLiteral("tests:\n  - name: T\n    questions: [1]\n");
 }
 
 const char kMinimal[] = "questions:\n"
@@ -83,7 +84,7 @@ const char kMinimal[] = "questions:\n"
                         "      # b\n";
 const char kOneTest[] = "tests:\n  - name: T\n    questions: [1]\n";
 
-} // namespace
+}   // namespace
 
 class TestToolSchema : public QObject
 {
@@ -114,7 +115,8 @@ private:
 
 QString TestToolSchema::schemaPath() const
 {
-    return QDir(qEnvironmentVariable("KELVO_SOURCE_DIR")).filePath(QStringLiteral("tools/kelvo-bank/authoring/kelvo-source.schema.json"));
+    return QDir(qEnvironmentVariable("KELVO_SOURCE_DIR"))
+        .filePath(QStringLiteral("tools/kelvo-bank/authoring/kelvo-source.schema.json"));
 }
 
 void TestToolSchema::initTestCase()
@@ -128,7 +130,8 @@ void TestToolSchema::initTestCase()
     m_schema = document.object();
 
     // Debian's python3 first: python3-jsonschema and python3-yaml are installed for it.
-    for (const QString &candidate : {QStringLiteral("/usr/bin/python3"), QStandardPaths::findExecutable(QStringLiteral("python3"))}) {
+    for (const QString &candidate :
+         {QStringLiteral("/usr/bin/python3"), QStandardPaths::findExecutable(QStringLiteral("python3"))}) {
         if (candidate.isEmpty())
             continue;
         QProcess probe;
@@ -180,7 +183,8 @@ void TestToolSchema::printedAsInstalled()
     const ToolRun printed = ToolRun::run({QStringLiteral("schema")});
     QCOMPARE(printed.exitCode, 0);
     QCOMPARE(printed.out, expected);
-    const ToolRun written = ToolRun::run({QStringLiteral("schema"), QStringLiteral("-o"), QStringLiteral("schema.json")}, m_dir.path());
+    const ToolRun written =
+        ToolRun::run({QStringLiteral("schema"), QStringLiteral("-o"), QStringLiteral("schema.json")}, m_dir.path());
     QCOMPARE(written.exitCode, 0);
     QFile copy(m_dir.filePath(QStringLiteral("schema.json")));
     QVERIFY(copy.open(QIODevice::ReadOnly));
@@ -195,9 +199,11 @@ void TestToolSchema::namesExactlyTheKeysThatLoad()
     KeySets named;
     named[QStringLiteral("root")] = propertyNames(m_schema.value(QStringLiteral("properties")).toObject());
     for (const QString &context : {QStringLiteral("question"), QStringLiteral("test"), QStringLiteral("verify")})
-        named[context] = propertyNames(definitions.value(context).toObject().value(QStringLiteral("properties")).toObject());
+        named[context] =
+            propertyNames(definitions.value(context).toObject().value(QStringLiteral("properties")).toObject());
     QSet<QString> words;
-    for (const QJsonValue &branch : definitions.value(QStringLiteral("observation")).toObject().value(QStringLiteral("anyOf")).toArray()) {
+    for (const QJsonValue &branch :
+         definitions.value(QStringLiteral("observation")).toObject().value(QStringLiteral("anyOf")).toArray()) {
         const QJsonObject b = branch.toObject();
         named[QStringLiteral("observation")] += propertyNames(b.value(QStringLiteral("properties")).toObject());
         for (const QJsonValue &word : b.value(QStringLiteral("enum")).toArray())
@@ -205,71 +211,71 @@ void TestToolSchema::namesExactlyTheKeysThatLoad()
     }
 
     // Two sources hold every key the schema names: links exclude the tests' own lists.
-    const QString nested = QStringLiteral(
-        "questions:\n"
-        "  - id: 1\n"
-        "    title: Every key\n"
-        "    type: single\n"
-        "    text: What does it print?\n"
-        "    code: |\n"
-        "      class Program { static void Main() { int x = 3; System.Console.WriteLine(x); } }\n"
-        "    answers: |\n"
-        "      # 3<%RA%> <%ENL=3%>\n"
-        "      # 4\n"
-        "      # 5\n"
-        "      # 6\n"
-        "      # 7\n"
-        "      # 8\n"
-        "      # 9\n"
-        "      # 10\n"
-        "      # 11\n"
-        "      # 12\n"
-        "      # 13\n"
-        "      # 14\n"
-        "      # 15\n"
-        "    notes: The explanation.\n"
-        "    verify:\n"
-        "      wrap: none\n"
-        "      compiles: true\n"
-        "      prints: \"3\\n\"\n"
-        "      throws: InvalidOperationException\n"
-        "      right: [1]\n"
-        "      options:\n"
-        "        - {runs: true, value: 3}\n"
-        "        - {prints: \"4\"}\n"
-        "        - {contains: \"4\"}\n"
-        "        - {throws: InvalidOperationException}\n"
-        "        - {compiles: false}\n"
-        "        - {error: CS0029, line: 1}\n"
-        "        - {is: \"1 == 2\", append: \"\"}\n"
-        "        - {net20: \"System.Linq.Enumerable.Empty<int>();\"}\n"
-        "        - compiles\n"
-        "        - runs\n"
-        "        - output\n"
-        "        - throws\n"
-        "        - {}\n"
-        "  - id: 2\n"
-        "    type: multiple\n"
-        "    code: |\n"
-        "      int x = 1;\n"
-        "    answers: |\n"
-        "      # a<%RA%>\n"
-        "    verify:\n"
-        "      wrap: class\n"
-        "      main: \"x = 2;\"\n"
-        "      compiles: false\n"
-        "      error: CS0029\n"
-        "      options: [error]\n"
-        "tests:\n"
-        "  - id: 1\n"
-        "    name: T\n"
-        "    questions:\n"
-        "      - 1\n"
-        "      - title: In place\n"
-        "        type: single\n"
-        "        answers: |\n"
-        "          # a<%RA%>\n"
-        "      - 2\n");
+    const QString nested =
+        QStringLiteral("questions:\n"
+                       "  - id: 1\n"
+                       "    title: Every key\n"
+                       "    type: single\n"
+                       "    text: What does it print?\n"
+                       "    code: |\n"
+                       "      class Program { static void Main() { int x = 3; System.Console.WriteLine(x); } }\n"
+                       "    answers: |\n"
+                       "      # 3<%RA%> <%ENL=3%>\n"
+                       "      # 4\n"
+                       "      # 5\n"
+                       "      # 6\n"
+                       "      # 7\n"
+                       "      # 8\n"
+                       "      # 9\n"
+                       "      # 10\n"
+                       "      # 11\n"
+                       "      # 12\n"
+                       "      # 13\n"
+                       "      # 14\n"
+                       "      # 15\n"
+                       "    notes: The explanation.\n"
+                       "    verify:\n"
+                       "      wrap: none\n"
+                       "      compiles: true\n"
+                       "      prints: \"3\\n\"\n"
+                       "      throws: InvalidOperationException\n"
+                       "      right: [1]\n"
+                       "      options:\n"
+                       "        - {runs: true, value: 3}\n"
+                       "        - {prints: \"4\"}\n"
+                       "        - {contains: \"4\"}\n"
+                       "        - {throws: InvalidOperationException}\n"
+                       "        - {compiles: false}\n"
+                       "        - {error: CS0029, line: 1}\n"
+                       "        - {is: \"1 == 2\", append: \"\"}\n"
+                       "        - {net20: \"System.Linq.Enumerable.Empty<int>();\"}\n"
+                       "        - compiles\n"
+                       "        - runs\n"
+                       "        - output\n"
+                       "        - throws\n"
+                       "        - {}\n"
+                       "  - id: 2\n"
+                       "    type: multiple\n"
+                       "    code: |\n"
+                       "      int x = 1;\n"
+                       "    answers: |\n"
+                       "      # a<%RA%>\n"
+                       "    verify:\n"
+                       "      wrap: class\n"
+                       "      main: \"x = 2;\"\n"
+                       "      compiles: false\n"
+                       "      error: CS0029\n"
+                       "      options: [error]\n"
+                       "tests:\n"
+                       "  - id: 1\n"
+                       "    name: T\n"
+                       "    questions:\n"
+                       "      - 1\n"
+                       "      - title: In place\n"
+                       "        type: single\n"
+                       "        answers: |\n"
+                       "          # a<%RA%>\n"
+                       "      - 2\n");
     const QString linked = QStringLiteral("questions:\n"
                                           "  - id: 1\n"
                                           "    type: single\n"
@@ -329,9 +335,12 @@ void TestToolSchema::agreesWithCheck_data()
     };
     // Accepted by both: the readers' own leniencies are the schema's too.
     row("minimal", minimal + oneTest, true, true);
-    row("id quoted", QString(minimal).replace(QStringLiteral("id: 1"), QStringLiteral("id: \"1\"")) + oneTest, true, true);
-    row("type as a number", QString(minimal).replace(QStringLiteral("single"), QStringLiteral("1")) + oneTest, true, true);
-    row("texts as numbers and ~", minimal + QStringLiteral("    title: 42\n    notes: ~\n    text: true\n") + oneTest, true, true);
+    row("id quoted", QString(minimal).replace(QStringLiteral("id: 1"), QStringLiteral("id: \"1\"")) + oneTest, true,
+        true);
+    row("type as a number", QString(minimal).replace(QStringLiteral("single"), QStringLiteral("1")) + oneTest, true,
+        true);
+    row("texts as numbers and ~", minimal + QStringLiteral("    title: 42\n    notes: ~\n    text: true\n") + oneTest,
+        true, true);
     row("test without id", minimal + QStringLiteral("tests:\n  - questions: [\"1\"]\n"), true, true);
     row("links", minimal + QStringLiteral("tests:\n  - id: 1\n    name: T\nlinks:\n  - [1, 1]\n"), true, true);
     // Refused by both.
@@ -341,9 +350,12 @@ void TestToolSchema::agreesWithCheck_data()
     row("unknown key in a question", minimal + QStringLiteral("    anwsers: x\n") + oneTest, false, false);
     row("unknown key in a test", minimal + QStringLiteral("tests:\n  - nmae: T\n    questions: [1]\n"), false, false);
     row("no type", QString(minimal).remove(QStringLiteral("    type: single\n")) + oneTest, false, false);
-    row("type a word of its own", QString(minimal).replace(QStringLiteral("single"), QStringLiteral("multi")) + oneTest, false, false);
-    row("id a word", QString(minimal).replace(QStringLiteral("id: 1"), QStringLiteral("id: one")) + oneTest, false, false);
-    row("id a list", QString(minimal).replace(QStringLiteral("id: 1"), QStringLiteral("id: [1]")) + oneTest, false, false);
+    row("type a word of its own", QString(minimal).replace(QStringLiteral("single"), QStringLiteral("multi")) + oneTest,
+        false, false);
+    row("id a word", QString(minimal).replace(QStringLiteral("id: 1"), QStringLiteral("id: one")) + oneTest, false,
+        false);
+    row("id a list", QString(minimal).replace(QStringLiteral("id: 1"), QStringLiteral("id: [1]")) + oneTest, false,
+        false);
     row("title a mapping", minimal + QStringLiteral("    title: {a: b}\n") + oneTest, false, false);
     row("questions not a list", QStringLiteral("questions: 5\n") + oneTest, false, false);
     row("a question a number", QStringLiteral("questions:\n  - 5\n") + oneTest, false, false);
@@ -351,10 +363,15 @@ void TestToolSchema::agreesWithCheck_data()
     row("a test's question ~", minimal + QStringLiteral("tests:\n  - questions: [~]\n"), false, false);
     row("a test's questions a mapping", minimal + QStringLiteral("tests:\n  - questions: {a: 1}\n"), false, false);
     row("a link not a pair", minimal + QStringLiteral("tests:\n  - id: 1\nlinks:\n  - [1]\n"), false, false);
-    row("links and a test's list", minimal + QStringLiteral("tests:\n  - id: 1\n    questions: [1]\nlinks:\n  - [1, 1]\n"), false, false);
+    row("links and a test's list",
+        minimal + QStringLiteral("tests:\n  - id: 1\n    questions: [1]\nlinks:\n  - [1, 1]\n"), false, false);
     // What only check can see: the schema is the looser of the two, never the stricter.
-    row("two questions with one id", minimal + QString(minimal).remove(QStringLiteral("questions:\n")) + oneTest, true, false);
-    row("answers without options", QString(minimal).replace(QStringLiteral("# a<%RA%>"), QStringLiteral("a")).remove(QStringLiteral("      # b\n")) + oneTest, true, false);
+    row("two questions with one id", minimal + QString(minimal).remove(QStringLiteral("questions:\n")) + oneTest, true,
+        false);
+    row("answers without options",
+        QString(minimal).replace(QStringLiteral("# a<%RA%>"), QStringLiteral("a")).remove(QStringLiteral("      # b\n"))
+            + oneTest,
+        true, false);
     row("a test's question not defined", minimal + QStringLiteral("tests:\n  - questions: [2]\n"), true, false);
 }
 
@@ -367,7 +384,8 @@ void TestToolSchema::agreesWithCheck()
     QVERIFY(!path.isEmpty());
 
     const ToolRun check = ToolRun::run({QStringLiteral("check"), path});
-    QVERIFY2(check.exitCode == (checkAccepts ? 0 : 1) || (!checkAccepts && check.exitCode == 2), qPrintable(check.out + check.err));
+    QVERIFY2(check.exitCode == (checkAccepts ? 0 : 1) || (!checkAccepts && check.exitCode == 2),
+             qPrintable(check.out + check.err));
 
     if (m_python.isEmpty())
         QSKIP("python3 with jsonschema and yaml (Debian's python3-jsonschema) is not installed");
@@ -385,7 +403,10 @@ void TestToolSchema::agreesWithVerifyBlocks_data()
         QTest::newRow(name) << QString::fromLatin1(lines) << accepted;
     };
     row("prints", "      wrap: main\n      prints: |\n        3\n", true);
-    row("options", "      wrap: main\n      right: [\"1\"]\n      options:\n        - output\n        - {compiles: true, line: 1}\n", true);
+    row("options",
+        "      wrap: main\n      right: [\"1\"]\n      options:\n        - output\n        - {compiles: true, line: "
+        "1}\n",
+        true);
     row("compiles quoted", "      wrap: main\n      compiles: \"true\"\n", true);
     row("unknown key", "      wrap: main\n      prnits: 3\n", false);
     row("unknown wrap", "      wrap: method\n", false);
@@ -397,7 +418,8 @@ void TestToolSchema::agreesWithVerifyBlocks_data()
     row("right zero", "      wrap: main\n      right: [0]\n", false);
     row("options a mapping", "      wrap: main\n      options: {a: 1}\n", false);
     row("unknown observation word", "      wrap: main\n      options:\n        - compile\n        - output\n", false);
-    row("unknown observation key", "      wrap: main\n      options:\n        - {prints: 3, colour: red}\n        - output\n", false);
+    row("unknown observation key",
+        "      wrap: main\n      options:\n        - {prints: 3, colour: red}\n        - output\n", false);
     row("runs false", "      wrap: main\n      options:\n        - {runs: false}\n        - output\n", false);
     row("line 0", "      wrap: main\n      options:\n        - {error: CS0029, line: 0}\n        - output\n", false);
     row("a list as an observation", "      wrap: main\n      options:\n        - [runs]\n        - output\n", false);
@@ -437,7 +459,8 @@ void TestToolSchema::acceptsTheSampleAndTheStarter()
 {
     if (m_python.isEmpty())
         QSKIP("python3 with jsonschema and yaml (Debian's python3-jsonschema) is not installed");
-    const QString sample = QDir(qEnvironmentVariable("KELVO_SOURCE_DIR")).filePath(QStringLiteral("samples/sample.yaml"));
+    const QString sample =
+        QDir(qEnvironmentVariable("KELVO_SOURCE_DIR")).filePath(QStringLiteral("samples/sample.yaml"));
     QCOMPARE(validate(sample), QStringLiteral("valid"));
     const ToolRun run = ToolRun::run({QStringLiteral("new"), QStringLiteral("starter.yaml")}, m_dir.path());
     QCOMPARE(run.exitCode, 0);

@@ -1,12 +1,15 @@
 #pragma once
 
-#include <widgets/ErrorReporter.h>
 #include "FixtureBank.h"
+
+#include <widgets/ErrorReporter.h>
+
 #include <Main/TForm1.h>
 #include <QuestionForm/TForm2.h>
 
 #include <QStringList>
 #include <QTemporaryDir>
+
 #include <memory>
 
 // Both windows of the program on a fixture bank written beside a pretend executable in a

@@ -1,16 +1,16 @@
 // What a screen reader is told about the windows, read through Qt's accessible interfaces.
 #include "UiHarness.h"
 
-#include <widgets/LinkLabel.h>
-#include <widgets/OptionCheckBox.h>
-#include <widgets/OptionRadioButton.h>
-#include <QuestionForm/TAnswer.h>
-
-#include <widgets/NumberBox.h>
-#include <widgets/PageControl.h>
-#include <widgets/ReviewGrid.h>
 #include <widgets/AnchorPanel.h>
 #include <widgets/AutoSizePanel.h>
+#include <widgets/LinkLabel.h>
+#include <widgets/NumberBox.h>
+#include <widgets/OptionCheckBox.h>
+#include <widgets/OptionRadioButton.h>
+#include <widgets/PageControl.h>
+#include <widgets/ReviewGrid.h>
+
+#include <QuestionForm/TAnswer.h>
 
 #include <QAccessible>
 #include <QApplication>
@@ -45,7 +45,7 @@ QAccessibleInterface *reader(QObject *object)
     return QAccessible::queryAccessibleInterface(object);
 }
 
-} // namespace
+}   // namespace
 
 class TestAccessibility : public QObject
 {
@@ -128,12 +128,11 @@ void TestAccessibility::reviewCountsCarryTheirCaptions()
     TForm2 &f = ui.question();
     optionControl(f, 2)->setChecked(true);
     f.RzBitBtn1Click();
-    const QList<QPair<QLabel *, QString>> expected{
-        {f.lblTestName, "Test Name: Generics"},
-        {f.lblTotalQuestions, "Total Questions: 2"},
-        {f.lblAnsweredQuestions, "Answered Questions: 1"},
-        {f.lblRightAnsweredQuestions, "Right Answered Questions: 1"},
-        {f.lblStatusPercent, "Status: 50% (need 80%)"}};
+    const QList<QPair<QLabel *, QString>> expected{{f.lblTestName, "Test Name: Generics"},
+                                                   {f.lblTotalQuestions, "Total Questions: 2"},
+                                                   {f.lblAnsweredQuestions, "Answered Questions: 1"},
+                                                   {f.lblRightAnsweredQuestions, "Right Answered Questions: 1"},
+                                                   {f.lblStatusPercent, "Status: 50% (need 80%)"}};
     for (const auto &[label, name] : expected)
         QCOMPARE(reader(label)->text(QAccessible::Name), name);
 }
@@ -174,7 +173,7 @@ void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     QTest::keyClick(target, Qt::Key(key), modifiers);
 }
 
-} // namespace
+}   // namespace
 
 void TestAccessibility::questionIsHeardBeforeItsOptions_data()
 {
@@ -236,7 +235,7 @@ void TestAccessibility::reviewTellsTheVerdictAndTheNumbers()
     f.shownOptions().at(0).Spinner->setValue(3);   // right
     f.shownOptions().at(1).Spinner->setValue(4);   // wrong
     press(Qt::Key_N, Qt::AltModifier);
-    optionControl(f, 2)->setChecked(true);          // right
+    optionControl(f, 2)->setChecked(true);   // right
     press(Qt::Key_E, Qt::AltModifier);
 
     press(Qt::Key_Q, Qt::AltModifier);   // View Questions: question 1 in review
@@ -298,7 +297,7 @@ void TestAccessibility::windowsAndPanelsHaveTheirRoles()
         QStringList wrong;
         int seen = 0;
         std::function<void(QAccessibleInterface *, const QString &)> walk = [&](QAccessibleInterface *iface,
-                                                                              const QString &path) {
+                                                                                const QString &path) {
             ++seen;
             const QAccessible::Role role = iface->role();
             if ((role == QAccessible::Client || role == QAccessible::Border) && !iface->state().invisible)
@@ -311,8 +310,9 @@ void TestAccessibility::windowsAndPanelsHaveTheirRoles()
                 QAccessibleInterface *child = iface->child(i);
                 if (!child || !child->object() || !child->object()->isWidgetType())
                     continue;
-                walk(child, path + QLatin1Char('/') + child->object()->metaObject()->className() + QLatin1Char(' ')
-                                + child->object()->objectName());
+                walk(child,
+                     path + QLatin1Char('/') + child->object()->metaObject()->className() + QLatin1Char(' ')
+                         + child->object()->objectName());
             }
         };
         walk(reader(window), window->objectName());

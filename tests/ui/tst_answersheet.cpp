@@ -3,12 +3,13 @@
 
 #include <widgets/AnswerScrollArea.h>
 #include <widgets/AutoSizePanel.h>
-#include <widgets/PageControl.h>
 #include <widgets/NumberBox.h>
 #include <widgets/OptionCheckBox.h>
 #include <widgets/OptionRadioButton.h>
-#include <QuestionForm/TAnswer.h>
+#include <widgets/PageControl.h>
 #include <widgets/WinColor.h>
+
+#include <QuestionForm/TAnswer.h>
 
 #include <QApplication>
 #include <QLabel>
@@ -42,7 +43,7 @@ QAbstractButton *optionControl(const TAnswer &r)
     return r.Radio ? static_cast<QAbstractButton *>(r.Radio.data()) : static_cast<QAbstractButton *>(r.Check.data());
 }
 
-} // namespace
+}   // namespace
 
 class TestAnswerSheet : public QObject
 {
@@ -196,8 +197,8 @@ void TestAnswerSheet::grading_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("answers");
-    QTest::addColumn<QList<int>>("checks");     // 1-based options to check
-    QTest::addColumn<QList<int>>("numbers");    // option, value pairs
+    QTest::addColumn<QList<int>>("checks");    // 1-based options to check
+    QTest::addColumn<QList<int>>("numbers");   // option, value pairs
     QTest::addColumn<QString>("stored");
 
     const QString single3 = QStringLiteral("# a\n# b<%RA%>\n# c");
@@ -208,14 +209,18 @@ void TestAnswerSheet::grading_data()
     QTest::newRow("single nothing") << 0 << single3 << QList<int>{} << QList<int>{} << "00;0;0;0";
     QTest::newRow("multi all") << 1 << multi3 << QList<int>{1, 2, 3} << QList<int>{} << "10;1;1;1";
     QTest::newRow("multi exactly the right ones") << 1 << multi3 << QList<int>{1, 3} << QList<int>{} << "11;1;0;1";
-    QTest::newRow("multi without right options, nothing") << 1 << QStringLiteral("# a\n# b") << QList<int>{} << QList<int>{} << "01;0;0";
-    QTest::newRow("multi without right options, one") << 1 << QStringLiteral("# a\n# b") << QList<int>{2} << QList<int>{} << "10;0;1";
-    QTest::newRow("single without right options, one") << 0 << QStringLiteral("# a\n# b") << QList<int>{2} << QList<int>{} << "11;0;1";
+    QTest::newRow("multi without right options, nothing")
+        << 1 << QStringLiteral("# a\n# b") << QList<int>{} << QList<int>{} << "01;0;0";
+    QTest::newRow("multi without right options, one")
+        << 1 << QStringLiteral("# a\n# b") << QList<int>{2} << QList<int>{} << "10;0;1";
+    QTest::newRow("single without right options, one")
+        << 0 << QStringLiteral("# a\n# b") << QList<int>{2} << QList<int>{} << "11;0;1";
     QTest::newRow("multi partial") << 1 << multi3 << QList<int>{1} << QList<int>{} << "10;1;0;0";
     QTest::newRow("number right") << 1 << numbered << QList<int>{1} << QList<int>{1, 12} << "11;1-12;0";
     QTest::newRow("number left at 1") << 1 << numbered << QList<int>{1} << QList<int>{} << "10;1-1;0";
     QTest::newRow("number without check") << 1 << numbered << QList<int>{} << QList<int>{1, 12} << "00;0-12;0";
-    QTest::newRow("two right radios") << 0 << QStringLiteral("# a<%RA%>\n# b<%RA%>") << QList<int>{1} << QList<int>{} << "10;1;0";
+    QTest::newRow("two right radios") << 0 << QStringLiteral("# a<%RA%>\n# b<%RA%>") << QList<int>{1} << QList<int>{}
+                                      << "10;1;0";
     QTest::newRow("no right option") << 0 << QStringLiteral("# a\n# b") << QList<int>{} << QList<int>{} << "01;0;0";
 }
 
@@ -288,7 +293,8 @@ void TestAnswerSheet::reviewSheetIsReadOnly()
 
 void TestAnswerSheet::numbersWithoutCheckedOptionAreNotRestored()
 {
-    UiHarness ui(oneTestBank({question(1, 1, QStringLiteral("# a <%ENL=4%>\n# b")), question(2, 0, QStringLiteral("# x"))}));
+    UiHarness ui(
+        oneTestBank({question(1, 1, QStringLiteral("# a <%ENL=4%>\n# b")), question(2, 0, QStringLiteral("# x"))}));
     ui.start(1);
     TForm2 &f = ui.question();
     record(f, 0).Spinner->setValue(4);
@@ -304,8 +310,8 @@ void TestAnswerSheet::longLineWrapsAndPushesTheNextOptionDown()
     for (int i = 0; i < 80; ++i)
         longLine += QStringLiteral("word%1 ").arg(i);
     longLine += QStringLiteral("end");
-    UiHarness ui(oneTestBank({question(1, 0, QStringLiteral("# short one\n# ") + longLine
-                                                   + QStringLiteral(" <%ENL=4%>\n# short two <%ENL=5%>"))}));
+    UiHarness ui(oneTestBank({question(
+        1, 0, QStringLiteral("# short one\n# ") + longLine + QStringLiteral(" <%ENL=4%>\n# short two <%ENL=5%>"))}));
     ui.start(1);
     TForm2 &f = ui.question();
     QCOMPARE(int(f.shownOptions().size()), 3);
@@ -350,7 +356,8 @@ void TestAnswerSheet::longLineWrapsAndPushesTheNextOptionDown()
     // The next option and its number box move down by as much as the long one grew.
     const TAnswer last = record(f, 2);
     QCOMPARE(last.Radio->geometry(), QRect(5, longPlace.bottom() + 1 + 5, width, h + 5));
-    QCOMPARE(last.Spinner->geometry(), QRect(fm.horizontalAdvance(QStringLiteral("short two ")) + 30, last.Radio->y(), 80, 18));
+    QCOMPARE(last.Spinner->geometry(),
+             QRect(fm.horizontalAdvance(QStringLiteral("short two ")) + 30, last.Radio->y(), 80, 18));
     QCOMPARE(f.pnlAnswers->height(), last.Radio->geometry().bottom() + 1);
 }
 
@@ -378,7 +385,7 @@ bool inkIn(const QImage &image, const QRect &area)
     return false;
 }
 
-} // namespace
+}   // namespace
 
 void TestAnswerSheet::numberBoxStaysInsideThePanelAndOffTheText_data()
 {
@@ -390,8 +397,11 @@ void TestAnswerSheet::numberBoxStaysInsideThePanelAndOffTheText_data()
     QTest::newRow("2,000-pixel line, review mode") << "2000" << QString() << true << true;
     QTest::newRow("fits the control, not the box") << "fill" << QString() << false << true;
     QTest::newRow("fits the control, not the box with the review suffix") << "fill-suffix" << QString() << true << true;
-    QTest::newRow("boxed line, then continuation lines") << "Count the lines" << "and a second line that is long enough to run under a box\nthird" << false << false;
-    QTest::newRow("2,000-pixel line, then a continuation line") << "2000" << "below" << true << true;
+    QTest::newRow("boxed line, then continuation lines")
+        << "Count the lines"
+        << "and a second line that is long enough to run under a box\nthird" << false << false;
+    QTest::newRow("2,000-pixel line, then a continuation line") << "2000"
+                                                                << "below" << true << true;
     QTest::newRow("one word wider than the room") << "word" << QString() << false << true;
     QTest::newRow("short line: the exact geometry") << "Count" << QString() << false << false;
 }
@@ -416,7 +426,8 @@ void TestAnswerSheet::numberBoxStaysInsideThePanelAndOffTheText()
     } else if (boxedLine.startsWith(QLatin1String("fill"))) {
         // As wide as the control's caption room allows, less a few characters.
         caption = lineOfWidth(font, panelWidth - 90);
-        while (fm.horizontalAdvance(caption + (boxedLine == QLatin1String("fill") ? QString() : suffix)) > panelWidth - 45)
+        while (fm.horizontalAdvance(caption + (boxedLine == QLatin1String("fill") ? QString() : suffix))
+               > panelWidth - 45)
             caption.chop(1);
     } else if (boxedLine == QLatin1String("word")) {
         caption = QString(panelWidth / fm.horizontalAdvance(QLatin1Char('m')) + 5, QLatin1Char('m'));
@@ -448,7 +459,8 @@ void TestAnswerSheet::numberBoxStaysInsideThePanelAndOffTheText()
     QCOMPARE(box.size(), QSize(80, 18));
     QCOMPARE(box.left(), fm.horizontalAdvance(shown.at(part)) + 30);
     QCOMPARE(box.top(), option.top() + control->lineTop(part) - control->lineTop(0));
-    QVERIFY2(box.right() < f.pnlAnswers->width(), qPrintable(QStringLiteral("%1 >= %2").arg(box.right()).arg(f.pnlAnswers->width())));
+    QVERIFY2(box.right() < f.pnlAnswers->width(),
+             qPrintable(QStringLiteral("%1 >= %2").arg(box.right()).arg(f.pnlAnswers->width())));
     QCOMPARE(shown.size() > captionLines, wraps);
     if (review)
         QVERIFY(control->text().contains(suffix));
@@ -470,7 +482,8 @@ void TestAnswerSheet::numberBoxStaysInsideThePanelAndOffTheText()
     const TAnswer next = record(f, 1);
     QCOMPARE(next.Check->y(), option.bottom() + 1 + 5);
     QCOMPARE(next.Check->geometry().height(), h + 5);
-    QCOMPARE(next.Spinner->geometry(), QRect(fm.horizontalAdvance(QStringLiteral("next option ")) + 30, next.Check->y(), 80, 18));
+    QCOMPARE(next.Spinner->geometry(),
+             QRect(fm.horizontalAdvance(QStringLiteral("next option ")) + 30, next.Check->y(), 80, 18));
     QCOMPARE(f.pnlAnswers->height(), (review ? 22 : 0) + option.height() + 5 + h + 5);
     if (!wraps && captionLines == 1) {
         QCOMPARE(option.height(), h + 5);
@@ -480,12 +493,14 @@ void TestAnswerSheet::numberBoxStaysInsideThePanelAndOffTheText()
 
 void TestAnswerSheet::parseErrorLeavesNoControls()
 {
-    UiHarness ui(oneTestBank({question(1, 0, QStringLiteral("# ok\n# fine\n# bad <%ENL=x%>"), QStringLiteral("First notes.")),
-                              question(5, 0, QStringLiteral("# a<%RA%>\n# b <%ENL=7"), QStringLiteral("Fifth notes."))}));
+    UiHarness ui(
+        oneTestBank({question(1, 0, QStringLiteral("# ok\n# fine\n# bad <%ENL=x%>"), QStringLiteral("First notes.")),
+                     question(5, 0, QStringLiteral("# a<%RA%>\n# b <%ENL=7"), QStringLiteral("Fifth notes."))}));
     ui.start(1);
     TForm2 &f = ui.question();
     QVERIFY(ui.errors.size() == 1);
-    QVERIFY2(ui.errors.first().contains(QStringLiteral("Question 1")) && ui.errors.first().contains(QStringLiteral("line 3")),
+    QVERIFY2(ui.errors.first().contains(QStringLiteral("Question 1"))
+                 && ui.errors.first().contains(QStringLiteral("line 3")),
              qPrintable(ui.errors.first()));
     QCOMPARE(int(f.shownOptions().size()), 0);
     QVERIFY(f.pnlAnswers->findChildren<QAbstractButton *>().isEmpty());
@@ -495,7 +510,8 @@ void TestAnswerSheet::parseErrorLeavesNoControls()
     f.btnNextClick();
     QCOMPARE(f.attempt().stateAt(1), QStringLiteral("00"));
     QCOMPARE(ui.errors.size(), 2);
-    QVERIFY2(ui.errors.last().contains(QStringLiteral("Question 5")) && ui.errors.last().contains(QStringLiteral("line 2")),
+    QVERIFY2(ui.errors.last().contains(QStringLiteral("Question 5"))
+                 && ui.errors.last().contains(QStringLiteral("line 2")),
              qPrintable(ui.errors.last()));
     QVERIFY(f.pnlAnswers->findChildren<QAbstractButton *>().isEmpty());
     // The explanation box follows the question shown, also after a text that cannot be read:
@@ -508,7 +524,8 @@ void TestAnswerSheet::parseErrorLeavesNoControls()
 
 void TestAnswerSheet::textWithoutOptionsStoresUnanswered()
 {
-    UiHarness ui(oneTestBank({question(1, 0, QStringLiteral("just a remark\nand another")), question(2, 0, QStringLiteral("# x"))}));
+    UiHarness ui(oneTestBank(
+        {question(1, 0, QStringLiteral("just a remark\nand another")), question(2, 0, QStringLiteral("# x"))}));
     ui.start(1);
     TForm2 &f = ui.question();
     QCOMPARE(int(f.shownOptions().size()), 0);

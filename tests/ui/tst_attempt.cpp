@@ -13,8 +13,9 @@
 #include <widgets/PageControl.h>
 #include <widgets/ReviewGrid.h>
 #include <widgets/SizePanel.h>
-#include <QuestionForm/TAnswer.h>
 #include <widgets/WinColor.h>
+
+#include <QuestionForm/TAnswer.h>
 
 #include <QApplication>
 #include <QHeaderView>
@@ -47,7 +48,7 @@ void clickTab(PageControl *pages, int index)
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
 }
 
-} // namespace
+}   // namespace
 
 class TestAttempt : public QObject
 {
@@ -136,8 +137,10 @@ void TestAttempt::questionTextTrimmedAndLinksCarryId()
     TForm2 &f = ui.question();
     QCOMPARE(f.lblQuestion->text(), QStringLiteral("What is\r\nprinted?"));
     QCOMPARE(f.memoQuestion->toPlainText(), QStringLiteral("if (x)\n    return;"));
-    QVERIFY(f.RzURLLabel1->url().endsWith(QStringLiteral("?subject=Question%20Feedback&body=Question%20id=17%0AYour%20Notes:%20")));
-    QVERIFY(f.RzURLLabel2->url().endsWith(QStringLiteral("?subject=Explanation&body=Question%20id=17%0AExplanation:%20")));
+    QVERIFY(f.RzURLLabel1->url().endsWith(
+        QStringLiteral("?subject=Question%20Feedback&body=Question%20id=17%0AYour%20Notes:%20")));
+    QVERIFY(
+        f.RzURLLabel2->url().endsWith(QStringLiteral("?subject=Explanation&body=Question%20id=17%0AExplanation:%20")));
     QVERIFY(f.RzURLLabel1->url().startsWith(QStringLiteral("mailto:")));
 }
 
@@ -150,11 +153,11 @@ void TestAttempt::jumpKeepsSpinnerValueAndRestoresChoices()
     f.btnNextClick();
     QCOMPARE(f.RzSpinner1->value(), 3);   // no command moves the spinner
     option(f, 2)->setChecked(true);
-    f.RzBitBtn4Click();                   // jumps to 3, saving position 2
+    f.RzBitBtn4Click();   // jumps to 3, saving position 2
     QCOMPARE(f.attempt().currentQuestion(), 3);
     QCOMPARE(f.attempt().stateAt(2), QStringLiteral("10;0;1"));
     option(f, 1)->setChecked(true);
-    f.RzBitBtn4Click();                   // the shown position: saved and rebuilt from the save
+    f.RzBitBtn4Click();   // the shown position: saved and rebuilt from the save
     QCOMPARE(f.attempt().stateAt(3), QStringLiteral("11;1;0"));
     QVERIFY(option(f, 1)->isChecked());
     QCOMPARE(f.RzPageControl1->tabText(0), QStringLiteral("Question 3 of 4"));
@@ -179,7 +182,7 @@ void TestAttempt::nextIncorrect()
     ui.start(1);
     TForm2 &f = ui.question();
     answerAll(f, {1, 0, 1, 1});
-    f.RzBitBtn1Click();           // saves position 5 with nothing checked
+    f.RzBitBtn1Click();   // saves position 5 with nothing checked
     QCOMPARE(f.attempt().states(), (QStringList{"11;1;0", "10;0;1", "11;1;0", "11;1;0", "00;0;0"}));
     f.RzSpinner1->setValue(2);
     f.RzBitBtn4Click();
@@ -189,7 +192,7 @@ void TestAttempt::nextIncorrect()
     QCOMPARE(f.attempt().currentQuestion(), 5);
     QVERIFY(!f.btnNextIncorrect->isEnabled());
     QVERIFY(!f.btnNext->isEnabled());
-    f.btnNextIncorrectClick();                 // run anyway: the position stays
+    f.btnNextIncorrectClick();   // run anyway: the position stays
     QCOMPARE(f.attempt().currentQuestion(), 5);
     QCOMPARE(f.attempt().states().last(), QStringLiteral("00;0;0"));   // review mode saves nothing
 }
@@ -324,13 +327,20 @@ void TestAttempt::percentage_data()
     QTest::addColumn<int>("total");
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("result");
-    QTest::newRow("4 of 5") << 4 << 5 << "80% (need 80%)" << "Passed";
-    QTest::newRow("3 of 4") << 3 << 4 << "75% (need 80%)" << "Failed";
-    QTest::newRow("2 of 3") << 2 << 3 << "66% (need 80%)" << "Failed";
-    QTest::newRow("none") << 0 << 3 << "0% (need 80%)" << "Failed";
-    QTest::newRow("all") << 3 << 3 << "100% (need 80%)" << "Passed";
-    QTest::newRow("53 of 100") << 53 << 100 << "53% (need 80%)" << "Failed";
-    QTest::newRow("59 of 100") << 59 << 100 << "59% (need 80%)" << "Failed";
+    QTest::newRow("4 of 5") << 4 << 5 << "80% (need 80%)"
+                            << "Passed";
+    QTest::newRow("3 of 4") << 3 << 4 << "75% (need 80%)"
+                            << "Failed";
+    QTest::newRow("2 of 3") << 2 << 3 << "66% (need 80%)"
+                            << "Failed";
+    QTest::newRow("none") << 0 << 3 << "0% (need 80%)"
+                          << "Failed";
+    QTest::newRow("all") << 3 << 3 << "100% (need 80%)"
+                         << "Passed";
+    QTest::newRow("53 of 100") << 53 << 100 << "53% (need 80%)"
+                               << "Failed";
+    QTest::newRow("59 of 100") << 59 << 100 << "59% (need 80%)"
+                               << "Failed";
 }
 
 void TestAttempt::percentage()
@@ -355,8 +365,8 @@ void TestAttempt::percentage()
 
 void TestAttempt::sortThenDoubleClick()
 {
-    UiHarness ui(oneTestBank({rightWrong(1, QStringLiteral("b")), rightWrong(2, QStringLiteral("c")),
-                              rightWrong(3, QStringLiteral("a"))}));
+    UiHarness ui(oneTestBank(
+        {rightWrong(1, QStringLiteral("b")), rightWrong(2, QStringLiteral("c")), rightWrong(3, QStringLiteral("a"))}));
     ui.start(1);
     TForm2 &f = ui.question();
     answerAll(f, {1});   // position 1 right; 2 and 3 never saved
@@ -368,10 +378,10 @@ void TestAttempt::sortThenDoubleClick()
     f.RzPageControl1->setActivePageIndex(0);
     f.RzPageControl1->setActivePageIndex(1);   // re-entry: marks follow the numbers, not the rows
     QVERIFY(!grid->checkBoxState(1, 2));
-    QVERIFY(grid->checkBoxState(2, 2));      // row 2 holds position 1
+    QVERIFY(grid->checkBoxState(2, 2));   // row 2 holds position 1
     QCOMPARE(grid->cellText(2, 0), QStringLiteral("1"));
 
-    f.AdvStringGrid1DblClickCell(3, 1);         // row 3 holds position 3 ("a")
+    f.AdvStringGrid1DblClickCell(3, 1);   // row 3 holds position 3 ("a")
     QCOMPARE(f.attempt().currentQuestion(), 3);
     QCOMPARE(f.RzPageControl1->currentIndex(), 0);
     QCOMPARE(f.lblQuestion->text(), QStringLiteral("Question 3?"));
@@ -451,11 +461,11 @@ void TestAttempt::closeGuardRefusesEveryRouteInQuestionMode()
     QVERIFY(f.attempt().testInProgress());
 
     f.RzBitBtn1Click();
-    QVERIFY(!f.close());           // review mode without the Close command: still refused
+    QVERIFY(!f.close());   // review mode without the Close command: still refused
     QVERIFY(f.isVisible());
     f.RzBitBtn5Click();
     QVERIFY(!f.isVisible());
-    QVERIFY(!f.CloseAllowed);      // one-shot
+    QVERIFY(!f.CloseAllowed);   // one-shot
     f.show();
     QTest::keyClick(&f, Qt::Key_Escape);
     QVERIFY(f.isVisible());
@@ -676,7 +686,8 @@ void TestAttempt::linkWithoutValidIdReported()
     ui.main().RzGroup1->items().first()->click();
     QVERIFY(!ui.question().isVisible());
     QCOMPARE(ui.errors.size(), 1);
-    for (const QString &part : {QStringLiteral("(test 1)"), QStringLiteral("question 2"), QStringLiteral("'tests'"), shown})
+    for (const QString &part :
+         {QStringLiteral("(test 1)"), QStringLiteral("question 2"), QStringLiteral("'tests'"), shown})
         QVERIFY2(ui.errors.first().contains(part), qPrintable(ui.errors.first()));
 }
 

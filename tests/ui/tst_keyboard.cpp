@@ -13,6 +13,7 @@
 #include <widgets/OptionRadioButton.h>
 #include <widgets/PageControl.h>
 #include <widgets/ReviewGrid.h>
+
 #include <QuestionForm/TAnswer.h>
 
 #include <QAccessible>
@@ -24,8 +25,8 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolTip>
-#include <QWheelEvent>
 #include <QUrl>
+#include <QWheelEvent>
 
 namespace {
 
@@ -63,7 +64,7 @@ bool focusDrawn(QWidget *widget)
     return (option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange);
 }
 
-} // namespace
+}   // namespace
 
 class TestKeyboard : public QObject
 {
@@ -148,8 +149,9 @@ void TestKeyboard::focusOnTheQuestionAfterEveryMove()
     QCOMPARE(QApplication::focusWidget(), f.lblQuestion);
     QVERIFY(focusDrawn(f.lblQuestion));
     QAccessibleInterface *heading = QAccessible::queryAccessibleInterface(f.lblQuestion);
-    QVERIFY2(heading->text(QAccessible::Name).startsWith(QStringLiteral("Question %1 of 3: Question %1?").arg(position)),
-             qPrintable(heading->text(QAccessible::Name)));
+    QVERIFY2(
+        heading->text(QAccessible::Name).startsWith(QStringLiteral("Question %1 of 3: Question %1?").arg(position)),
+        qPrintable(heading->text(QAccessible::Name)));
     // One Tab reaches the first option.
     press(Qt::Key_Tab);
     QAbstractButton *first = optionControl(f, 1);
@@ -209,7 +211,7 @@ void TestKeyboard::secondAttemptFromTheCatalogueDoesNotEndOnEnter()
     const auto backToTheCatalogue = [&main, catalogue, item] {
         main.activateWindow();
         return QTest::qWaitForWindowActive(&main) && QApplication::focusWidget() == catalogue
-               && catalogue->currentItem() == item;
+            && catalogue->currentItem() == item;
     };
 
     bool firstRoundClosedByAltC = false;
@@ -303,7 +305,7 @@ public:
 public slots:
     void open(const QUrl &url) { opened << url; }
 };
-} // namespace
+}   // namespace
 
 void TestKeyboard::spaceAfterPreviousReachesTheFirstOpensNoMail()
 {

@@ -7,12 +7,13 @@
 #include <widgets/CodeViewer.h>
 #include <widgets/LinkLabel.h>
 #include <widgets/NumberBox.h>
+#include <widgets/OptionRadioButton.h>
 #include <widgets/PageControl.h>
 #include <widgets/ReviewGrid.h>
-#include <widgets/OptionRadioButton.h>
 #include <widgets/SizePanel.h>
-#include <QuestionForm/TAnswer.h>
 #include <widgets/WinColor.h>
+
+#include <QuestionForm/TAnswer.h>
 
 #include <QAccessible>
 #include <QLabel>
@@ -44,26 +45,46 @@ void TestLayout::controls_data()
     QTest::addColumn<QRect>("geometry");   // empty: not checked
     QTest::addColumn<bool>("visible");
 
-    QTest::newRow("btnPrev") << "btnPrev" << "Previous Question" << QRect(8, 4, 137, 25) << true;
-    QTest::newRow("btnNext") << "btnNext" << "Next Question" << QRect(145, 4, 137, 25) << true;
-    QTest::newRow("btnNextIncorrect") << "btnNextIncorrect" << "Next Incorrect" << QRect(283, 4, 137, 25) << false;
-    QTest::newRow("RzBitBtn4") << "RzBitBtn4" << "Jump to Question" << QRect(511, 4, 137, 25) << true;
-    QTest::newRow("RzURLLabel2") << "RzURLLabel2" << "Send your explanation" << QRect() << true;
-    QTest::newRow("RzBitBtn3") << "RzBitBtn3" << "Review" << QRect(671, 4, 121, 25) << true;
-    QTest::newRow("RzURLLabel1") << "RzURLLabel1" << "Send feedback about this question" << QRect() << true;
-    QTest::newRow("RzBitBtn1") << "RzBitBtn1" << "End testing" << QRect(792, 4, 113, 25) << true;
-    QTest::newRow("btnClose") << "btnClose" << "Close" << QRect(792, 4, 113, 25) << true;
-    QTest::newRow("RzLabel1") << "RzLabel1" << "Test Name:" << QRect() << true;
-    QTest::newRow("RzLabel2") << "RzLabel2" << "Total Questions:" << QRect() << true;
-    QTest::newRow("RzLabel3") << "RzLabel3" << "Answered Questions:" << QRect() << true;
-    QTest::newRow("RzLabel4") << "RzLabel4" << "Right Answered Questions:" << QRect() << true;
-    QTest::newRow("RzLabel5") << "RzLabel5" << "Status:" << QRect() << true;
-    QTest::newRow("lblResult") << "lblResult" << "Failed" << QRect() << true;
-    QTest::newRow("RzLabel12") << "RzLabel12" << "Double click on a question or press Enter to view it" << QRect() << true;
-    QTest::newRow("RzBitBtn2") << "RzBitBtn2" << "Continue Test" << QRect(625, 4, 137, 25) << true;
-    QTest::newRow("RzBitBtn5") << "RzBitBtn5" << "Close" << QRect(769, 4, 137, 25) << true;
-    QTest::newRow("lblStatus") << "lblStatus" << "   Your answered wrong" << QRect() << true;
-    QTest::newRow("lblQuestion") << "lblQuestion" << "Question" << QRect() << true;
+    QTest::newRow("btnPrev") << "btnPrev"
+                             << "Previous Question" << QRect(8, 4, 137, 25) << true;
+    QTest::newRow("btnNext") << "btnNext"
+                             << "Next Question" << QRect(145, 4, 137, 25) << true;
+    QTest::newRow("btnNextIncorrect") << "btnNextIncorrect"
+                                      << "Next Incorrect" << QRect(283, 4, 137, 25) << false;
+    QTest::newRow("RzBitBtn4") << "RzBitBtn4"
+                               << "Jump to Question" << QRect(511, 4, 137, 25) << true;
+    QTest::newRow("RzURLLabel2") << "RzURLLabel2"
+                                 << "Send your explanation" << QRect() << true;
+    QTest::newRow("RzBitBtn3") << "RzBitBtn3"
+                               << "Review" << QRect(671, 4, 121, 25) << true;
+    QTest::newRow("RzURLLabel1") << "RzURLLabel1"
+                                 << "Send feedback about this question" << QRect() << true;
+    QTest::newRow("RzBitBtn1") << "RzBitBtn1"
+                               << "End testing" << QRect(792, 4, 113, 25) << true;
+    QTest::newRow("btnClose") << "btnClose"
+                              << "Close" << QRect(792, 4, 113, 25) << true;
+    QTest::newRow("RzLabel1") << "RzLabel1"
+                              << "Test Name:" << QRect() << true;
+    QTest::newRow("RzLabel2") << "RzLabel2"
+                              << "Total Questions:" << QRect() << true;
+    QTest::newRow("RzLabel3") << "RzLabel3"
+                              << "Answered Questions:" << QRect() << true;
+    QTest::newRow("RzLabel4") << "RzLabel4"
+                              << "Right Answered Questions:" << QRect() << true;
+    QTest::newRow("RzLabel5") << "RzLabel5"
+                              << "Status:" << QRect() << true;
+    QTest::newRow("lblResult") << "lblResult"
+                               << "Failed" << QRect() << true;
+    QTest::newRow("RzLabel12") << "RzLabel12"
+                               << "Double click on a question or press Enter to view it" << QRect() << true;
+    QTest::newRow("RzBitBtn2") << "RzBitBtn2"
+                               << "Continue Test" << QRect(625, 4, 137, 25) << true;
+    QTest::newRow("RzBitBtn5") << "RzBitBtn5"
+                               << "Close" << QRect(769, 4, 137, 25) << true;
+    QTest::newRow("lblStatus") << "lblStatus"
+                               << "   Your answered wrong" << QRect() << true;
+    QTest::newRow("lblQuestion") << "lblQuestion"
+                                 << "Question" << QRect() << true;
 }
 
 void TestLayout::controls()
@@ -201,7 +222,8 @@ void TestLayout::everyFocusableControlHasAName()
             QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
             QVERIFY(iface);
             QVERIFY2(!iface->text(QAccessible::Name).trimmed().isEmpty(),
-                     qPrintable(QStringLiteral("%1 (%2) has no accessible name").arg(w->objectName(), w->metaObject()->className())));
+                     qPrintable(QStringLiteral("%1 (%2) has no accessible name")
+                                    .arg(w->objectName(), w->metaObject()->className())));
         }
     }
     ui.question().CloseAllowed = true;
@@ -224,10 +246,14 @@ void TestLayout::windowFontReachesEveryControl()
     QVERIFY(second.Radio && second.Spinner);
     const QList<QWidget *> controls{f.shownOptions().at(0).Radio.data(),
                                     static_cast<QWidget *>(second.Spinner.data()),
-                                    f.RzSpinner1, f.pnlAnswers, f.tshQuestion, f.tshReview};
+                                    f.RzSpinner1,
+                                    f.pnlAnswers,
+                                    f.tshQuestion,
+                                    f.tshReview};
     for (QWidget *w : controls) {
         const QFontInfo shown(w->font());
-        QVERIFY2(shown.family() == window.family(), qPrintable(w->metaObject()->className() + QStringLiteral(": ") + shown.family()));
+        QVERIFY2(shown.family() == window.family(),
+                 qPrintable(w->metaObject()->className() + QStringLiteral(": ") + shown.family()));
         QCOMPARE(shown.pixelSize(), 11);
     }
     f.CloseAllowed = true;
@@ -285,7 +311,9 @@ void TestLayout::longTestNameEndsBeforeStatus_data()
     QTest::addColumn<bool>("elided");
     QTest::newRow("short: whole") << QStringLiteral("C# 2.0 generics") << false;
     QTest::newRow("60 characters of narrow letters: whole") << QString(60, QLatin1Char('i')) << false;
-    QTest::newRow("75 characters") << QStringLiteral("Generics, anonymous methods, iterators and nullable types: a long test name") << true;
+    QTest::newRow("75 characters") << QStringLiteral(
+        "Generics, anonymous methods, iterators and nullable types: a long test name")
+                                   << true;
     QTest::newRow("60 wide letters") << QString(60, QLatin1Char('W')) << true;
 }
 
@@ -302,7 +330,10 @@ void TestLayout::longTestNameEndsBeforeStatus()
     QTRY_VERIFY(f.lblTestName->isVisible());
     QVERIFY2(f.lblTestName->geometry().right() < f.RzLabel5->x(),
              qPrintable(QStringLiteral("%1 >= %2").arg(f.lblTestName->geometry().right()).arg(f.RzLabel5->x())));
-    QVERIFY2(f.lblTestName->width() >= f.lblTestName->fontMetrics().horizontalAdvance(f.lblTestName->text()), qPrintable(QStringLiteral("%1 < %2").arg(f.lblTestName->width()).arg(f.lblTestName->fontMetrics().horizontalAdvance(f.lblTestName->text()))));
+    QVERIFY2(f.lblTestName->width() >= f.lblTestName->fontMetrics().horizontalAdvance(f.lblTestName->text()),
+             qPrintable(QStringLiteral("%1 < %2")
+                            .arg(f.lblTestName->width())
+                            .arg(f.lblTestName->fontMetrics().horizontalAdvance(f.lblTestName->text()))));
     if (elided) {
         QVERIFY(f.lblTestName->text().endsWith(QChar(0x2026)));
         QVERIFY(name.startsWith(f.lblTestName->text().chopped(1)));

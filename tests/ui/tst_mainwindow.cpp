@@ -2,6 +2,8 @@
 // starting a test from the catalogue.
 #include "UiHarness.h"
 
+#include <bank/QuestionBank.h>
+
 #include <widgets/BitButton.h>
 #include <widgets/GroupBar.h>
 #include <widgets/GroupBarGroup.h>
@@ -11,23 +13,24 @@
 #include <widgets/NumberBox.h>
 #include <widgets/OptionRadioButton.h>
 #include <widgets/PageControl.h>
-#include <bank/QuestionBank.h>
 #include <widgets/SizePanel.h>
+
 #include <QuestionForm/TAnswer.h>
 
 #include <QAccessible>
 #include <QApplication>
-#include <QScrollBar>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QToolTip>
 #include <QUrl>
-#include <QTest>
-#include <QTemporaryDir>
-#include <QTimer>
+
 #include <memory>
 
 class UrlCatcher : public QObject
@@ -77,7 +80,7 @@ void whenModal(std::function<void(TForm2 &)> step)
     });
 }
 
-} // namespace
+}   // namespace
 
 class TestMainWindow : public QObject
 {
@@ -111,7 +114,8 @@ void TestMainWindow::layout()
     QCOMPARE(f.size(), QSize(318, 236));
     QCOMPARE(f.findChild<GroupBar *>(QStringLiteral("RzGroupBar1")), f.RzGroupBar1);
     QCOMPARE(f.RzGroup1->caption(), QStringLiteral("Available tests"));
-    QCOMPARE(f.findChild<LinkLabel *>(QStringLiteral("RzURLLabel1"))->text(), QStringLiteral("Send feedback about this program"));
+    QCOMPARE(f.findChild<LinkLabel *>(QStringLiteral("RzURLLabel1"))->text(),
+             QStringLiteral("Send feedback about this program"));
     QCOMPARE(f.findChild<BitButton *>(QStringLiteral("RzBitBtn1"))->text(), QStringLiteral("Exit"));
     QVERIFY(!(f.windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(f.windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -241,7 +245,7 @@ void TestMainWindow::secondAttemptStartsFresh()
         QVERIFY(f.btnClose->isHidden());
         QCOMPARE(f.RzSpinner1->value(), 3);   // the jump spinner keeps its value
         QVERIFY(!f.shownOptions().at(0).Radio->isChecked());
-        f.close();                             // refused in question mode
+        f.close();   // refused in question mode
         QVERIFY(f.isVisible());
         f.RzBitBtn1Click();
         f.RzBitBtn5Click();
@@ -354,8 +358,7 @@ void TestMainWindow::focusedItemScrolledIntoView_data()
         downs << Qt::Key_Down;
     QTest::newRow("Down to the last") << downs << -1;
     QTest::newRow("End, then Up twice") << QList<int>{Qt::Key_End, Qt::Key_Up, Qt::Key_Left} << 11;
-    QTest::newRow("End, Tab away and back")
-        << QList<int>{Qt::Key_End, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab} << -1;
+    QTest::newRow("End, Tab away and back") << QList<int>{Qt::Key_End, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab} << -1;
 }
 
 // With more tests than fit, the catalogue scrolls to the item that has the focus, and
@@ -367,9 +370,10 @@ void TestMainWindow::focusedItemScrolledIntoView()
     FixtureBank bank = oneTestBank({simpleQuestion(3)});
     bank.tests.clear();
     for (int id = 1; id <= 14; ++id)
-        bank.tests.append({id, id == 9 ? QStringLiteral("A test whose name is far wider than the catalogue itself, "
-                                                         "so that it has to be cut short")
-                                       : QStringLiteral("Test %1").arg(id)});
+        bank.tests.append({id,
+                           id == 9 ? QStringLiteral("A test whose name is far wider than the catalogue itself, "
+                                                    "so that it has to be cut short")
+                                   : QStringLiteral("Test %1").arg(id)});
     UiHarness ui(bank);
     TForm1 &f = ui.main();
     f.show();
@@ -390,8 +394,12 @@ void TestMainWindow::focusedItemScrolledIntoView()
                       catalogue->itemRect(target).size());
     QVERIFY2(viewport->rect().contains(shown),
              qPrintable(QStringLiteral("item at %1,%2 %3x%4 outside the viewport %5x%6")
-                            .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())
-                            .arg(viewport->width()).arg(viewport->height())));
+                            .arg(shown.x())
+                            .arg(shown.y())
+                            .arg(shown.width())
+                            .arg(shown.height())
+                            .arg(viewport->width())
+                            .arg(viewport->height())));
     QCOMPARE(f.RzGroupBar1->horizontalScrollBar()->value(), 0);
     QVERIFY(f.RzGroupBar1->widget()->width() <= viewport->width());
     QVERIFY(!ui.question().isVisible());

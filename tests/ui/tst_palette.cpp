@@ -4,6 +4,7 @@
 #include "UiHarness.h"
 
 #include <core/ColourContrast.h>
+
 #include <widgets/BitButton.h>
 #include <widgets/CodeViewer.h>
 #include <widgets/GroupBarGroup.h>
@@ -31,12 +32,16 @@ namespace {
 // A dark desktop palette: qt6ct's "darker" scheme (/usr/share/qt6ct/colors/darker.conf).
 QPalette darkPalette()
 {
-    const QPalette::ColorRole roles[] = {QPalette::WindowText, QPalette::Button, QPalette::Light, QPalette::Midlight,
-                                         QPalette::Dark, QPalette::Mid, QPalette::Text, QPalette::BrightText,
-                                         QPalette::ButtonText, QPalette::Base, QPalette::Window, QPalette::Shadow,
-                                         QPalette::Highlight, QPalette::HighlightedText, QPalette::Link,
-                                         QPalette::LinkVisited, QPalette::AlternateBase, QPalette::NoRole,
-                                         QPalette::ToolTipBase, QPalette::ToolTipText};
+    const QPalette::ColorRole roles[] = {QPalette::WindowText,    QPalette::Button,
+                                         QPalette::Light,         QPalette::Midlight,
+                                         QPalette::Dark,          QPalette::Mid,
+                                         QPalette::Text,          QPalette::BrightText,
+                                         QPalette::ButtonText,    QPalette::Base,
+                                         QPalette::Window,        QPalette::Shadow,
+                                         QPalette::Highlight,     QPalette::HighlightedText,
+                                         QPalette::Link,          QPalette::LinkVisited,
+                                         QPalette::AlternateBase, QPalette::NoRole,
+                                         QPalette::ToolTipBase,   QPalette::ToolTipText};
     const char *const active[] = {"#ffffff", "#424245", "#979797", "#5e5c5b", "#302f2e", "#4a4947", "#ffffff",
                                   "#ffffff", "#ffffff", "#3d3d3d", "#222020", "#e7e4e0", "#12608a", "#f9f9f9",
                                   "#0986d3", "#a70b06", "#5c5b5a", "#ffffff", "#3f3f36", "#ffffff"};
@@ -44,7 +49,8 @@ QPalette darkPalette()
     for (size_t i = 0; i < sizeof roles / sizeof roles[0]; ++i)
         if (roles[i] != QPalette::NoRole)
             p.setColor(roles[i], QColor(QLatin1String(active[i])));
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::HighlightedText})
+    for (QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::HighlightedText})
         p.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
     return p;
 }
@@ -80,7 +86,7 @@ Reading read(const QImage &image, const QRect &region)
     return out;
 }
 
-} // namespace
+}   // namespace
 
 class TestPalette : public QObject
 {
@@ -107,9 +113,10 @@ void TestPalette::check(const QString &what, QWidget *widget, QRect region, doub
         region = widget->rect();
     const QImage image = window->grab(QRect(widget->mapTo(window, region.topLeft()), region.size())).toImage();
     const Reading r = read(image, image.rect());
-    QVERIFY2(r.ratio >= minimum, qPrintable(QStringLiteral("%1: ink %2 on %3, %4:1")
-                                                .arg(what, r.ink.name(), r.background.name())
-                                                .arg(r.ratio, 0, 'f', 2)));
+    QVERIFY2(r.ratio >= minimum,
+             qPrintable(QStringLiteral("%1: ink %2 on %3, %4:1")
+                            .arg(what, r.ink.name(), r.background.name())
+                            .arg(r.ratio, 0, 'f', 2)));
 }
 
 void TestPalette::checkButton(QAbstractButton *button)
@@ -136,7 +143,8 @@ void TestPalette::checkQuestionPage(TForm2 &f, const QString &mode)
                                                 : static_cast<QAbstractButton *>(option.Check.data());
         const QRect line = option.Radio ? option.Radio->shownLineRect(0) : option.Check->shownLineRect(0);
         check(mode + QStringLiteral(" option ") + control->text(), control, line);
-        const QStyle::SubElement indicator = option.Radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator;
+        const QStyle::SubElement indicator =
+            option.Radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator;
         QStyleOptionButton opt;
         opt.initFrom(control);
         const QRect mark = control->style()->subElementRect(indicator, &opt, control);
@@ -146,9 +154,9 @@ void TestPalette::checkQuestionPage(TForm2 &f, const QString &mode)
             check(mode + QStringLiteral(" number of ") + control->text(), option.Spinner->findChild<QLineEdit *>());
     }
     for (QAbstractButton *b : {static_cast<QAbstractButton *>(f.btnPrev), static_cast<QAbstractButton *>(f.btnNext),
-                               static_cast<QAbstractButton *>(f.btnNextIncorrect), static_cast<QAbstractButton *>(f.RzBitBtn4),
-                               static_cast<QAbstractButton *>(f.RzBitBtn3), static_cast<QAbstractButton *>(f.RzBitBtn1),
-                               static_cast<QAbstractButton *>(f.btnClose)})
+                               static_cast<QAbstractButton *>(f.btnNextIncorrect),
+                               static_cast<QAbstractButton *>(f.RzBitBtn4), static_cast<QAbstractButton *>(f.RzBitBtn3),
+                               static_cast<QAbstractButton *>(f.RzBitBtn1), static_cast<QAbstractButton *>(f.btnClose)})
         if (b->isVisible() && b->isEnabled())
             checkButton(b);
     check(mode + QStringLiteral(" jump box"), f.RzSpinner1->findChild<QLineEdit *>());
@@ -203,8 +211,9 @@ void TestPalette::everyTextReadable()
     QTRY_COMPARE(f.RzPageControl1->currentIndex(), 0);
     QTest::mouseClick(f.RzBitBtn1, Qt::LeftButton);
     QTRY_COMPARE(f.RzPageControl1->currentIndex(), 1);
-    for (QLabel *label : {f.RzLabel1, f.RzLabel2, f.RzLabel3, f.RzLabel4, f.RzLabel5, f.lblTestName, f.lblTotalQuestions,
-                          f.lblAnsweredQuestions, f.lblRightAnsweredQuestions, f.lblStatusPercent, f.RzLabel12})
+    for (QLabel *label :
+         {f.RzLabel1, f.RzLabel2, f.RzLabel3, f.RzLabel4, f.RzLabel5, f.lblTestName, f.lblTotalQuestions,
+          f.lblAnsweredQuestions, f.lblRightAnsweredQuestions, f.lblStatusPercent, f.RzLabel12})
         check(QStringLiteral("review ") + label->objectName(), label);
     // "Passed" and "Failed" keep the design's green and red: large bold text, 3:1 at least.
     check(QStringLiteral("review result"), f.lblResult, {}, 3.0);
@@ -212,10 +221,12 @@ void TestPalette::everyTextReadable()
     checkButton(f.RzBitBtn5);
     ReviewGrid *grid = f.AdvStringGrid1;
     for (int row = 0; row < 2; ++row)
-        check(QStringLiteral("review grid row %1").arg(row + 1), grid->viewport(), grid->visualRect(grid->model()->index(row, 1)));
+        check(QStringLiteral("review grid row %1").arg(row + 1), grid->viewport(),
+              grid->visualRect(grid->model()->index(row, 1)));
     QHeaderView *header = grid->horizontalHeader();
-    check(QStringLiteral("review grid heading"), header,
-          QRect(header->sectionViewportPosition(1), 0, header->sectionSize(1), header->height()).adjusted(1, 1, -1, -1));
+    check(
+        QStringLiteral("review grid heading"), header,
+        QRect(header->sectionViewportPosition(1), 0, header->sectionSize(1), header->height()).adjusted(1, 1, -1, -1));
 
     // The questions in review mode: verdict, marks, explanation.
     QTest::mouseClick(f.RzBitBtn2, Qt::LeftButton);

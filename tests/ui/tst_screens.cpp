@@ -66,10 +66,15 @@ QRect inWindow(const QWidget *w)
 QString describe(const QWidget *w)
 {
     const QRect r = inWindow(w);
-    return QStringLiteral("%1 at %2,%3 %4x%5").arg(w->objectName()).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    return QStringLiteral("%1 at %2,%3 %4x%5")
+        .arg(w->objectName())
+        .arg(r.x())
+        .arg(r.y())
+        .arg(r.width())
+        .arg(r.height());
 }
 
-} // namespace
+}   // namespace
 
 class TestScreens : public QObject
 {
@@ -98,8 +103,11 @@ void TestScreens::initTestCase()
 void TestScreens::checkCommands(TForm2 &f, const QList<QWidget *> &commands)
 {
     QVERIFY2(m_area.contains(f.frameGeometry()),
-             qPrintable(QStringLiteral("window %1,%2 %3x%4").arg(f.frameGeometry().x()).arg(f.frameGeometry().y())
-                            .arg(f.frameGeometry().width()).arg(f.frameGeometry().height())));
+             qPrintable(QStringLiteral("window %1,%2 %3x%4")
+                            .arg(f.frameGeometry().x())
+                            .arg(f.frameGeometry().y())
+                            .arg(f.frameGeometry().width())
+                            .arg(f.frameGeometry().height())));
     QList<QWidget *> shown;
     for (QWidget *w : commands)
         if (w->isVisible())
@@ -109,7 +117,9 @@ void TestScreens::checkCommands(TForm2 &f, const QList<QWidget *> &commands)
     QTRY_VERIFY(std::all_of(shown.cbegin(), shown.cend(), [&f](QWidget *w) { return f.rect().contains(inWindow(w)); }));
     QVERIFY(!shown.isEmpty());
     if (!qEnvironmentVariableIsEmpty("KELVO_TEST_GRABS"))
-        f.grab().save(qEnvironmentVariable("KELVO_TEST_GRABS") + QStringLiteral("/%1-%2.png").arg(QString::fromLatin1(qgetenv("KELVO_TEST_AREA"))).arg(++m_grabs));
+        f.grab().save(
+            qEnvironmentVariable("KELVO_TEST_GRABS")
+            + QStringLiteral("/%1-%2.png").arg(QString::fromLatin1(qgetenv("KELVO_TEST_AREA"))).arg(++m_grabs));
     for (QWidget *w : shown) {
         const QRect r = inWindow(w);
         QVERIFY2(f.rect().contains(r), qPrintable(describe(w)));
@@ -118,7 +128,8 @@ void TestScreens::checkCommands(TForm2 &f, const QList<QWidget *> &commands)
         for (const QPoint &p : {r.center(), r.topLeft() + QPoint(1, 1), r.bottomRight() - QPoint(1, 1)}) {
             QWidget *found = f.childAt(p);
             QVERIFY2(found == w || w->isAncestorOf(found),
-                     qPrintable(describe(w) + QStringLiteral(" covered by ") + (found ? describe(found) : QStringLiteral("nothing"))));
+                     qPrintable(describe(w) + QStringLiteral(" covered by ")
+                                + (found ? describe(found) : QStringLiteral("nothing"))));
         }
     }
     for (int i = 0; i < shown.size(); ++i)
@@ -135,8 +146,8 @@ void TestScreens::commandsOfBothPagesInsideAndApart()
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     QVERIFY(QTest::qWaitForWindowActive(&f));
-    const QList<QWidget *> questionBar{f.btnPrev, f.btnNext, f.btnNextIncorrect, f.RzSpinner1, f.RzBitBtn4,
-                                       f.RzURLLabel2, f.RzBitBtn3, f.RzURLLabel1, f.RzBitBtn1, f.btnClose};
+    const QList<QWidget *> questionBar{f.btnPrev,     f.btnNext,   f.btnNextIncorrect, f.RzSpinner1, f.RzBitBtn4,
+                                       f.RzURLLabel2, f.RzBitBtn3, f.RzURLLabel1,      f.RzBitBtn1,  f.btnClose};
     const QList<QWidget *> reviewBar{f.RzBitBtn2, f.RzBitBtn5};
 
     // Question mode, the question page; then the review page of a running test.

@@ -27,7 +27,7 @@ FixtureQuestion oneQuestion()
 
 const QRect kScreen(0, 0, 640, 480);
 
-} // namespace
+}   // namespace
 
 class TestSmallScreen : public QObject
 {
@@ -49,8 +49,11 @@ void TestSmallScreen::windowsOpenInsideTheScreen()
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     QVERIFY2(kScreen.contains(f.frameGeometry()),
-             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(f.frameGeometry().x()).arg(f.frameGeometry().y())
-                            .arg(f.frameGeometry().width()).arg(f.frameGeometry().height())));
+             qPrintable(QStringLiteral("%1,%2 %3x%4")
+                            .arg(f.frameGeometry().x())
+                            .arg(f.frameGeometry().y())
+                            .arg(f.frameGeometry().width())
+                            .arg(f.frameGeometry().height())));
     // Its commands can be reached: "End testing" lies on the screen (once the bar has
     // taken its second row, in the next turn of the event loop).
     QTRY_VERIFY(kScreen.contains(QRect(f.RzBitBtn1->mapToGlobal(QPoint(0, 0)), f.RzBitBtn1->size())));

@@ -4,10 +4,10 @@
 #include <widgets/WinColor.h>
 
 #include <QClipboard>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
-#include <QLineEdit>
 #include <QVBoxLayout>
 #include <QtTest>
 

@@ -2,6 +2,7 @@
 
 #include <QTemporaryFile>
 #include <QtTest>
+
 #include <stdexcept>
 #include <unistd.h>
 
@@ -23,8 +24,7 @@ void TestErrorReporter::guardReportsAndReturns_data()
     QTest::addColumn<QStringList>("reported");
 
     QTest::newRow("nothing thrown") << 0 << true << QStringList();
-    QTest::newRow("KelvoError") << 1 << false
-                                << QStringList{"db.abs: table Test: no such table"};
+    QTest::newRow("KelvoError") << 1 << false << QStringList{"db.abs: table Test: no such table"};
     QTest::newRow("std::exception") << 2 << false << QStringList{"out of range"};
     QTest::newRow("anything else") << 3 << false << QStringList{"unexpected error"};
 }
@@ -40,10 +40,14 @@ void TestErrorReporter::guardReportsAndReturns()
     bool ranToEnd = false;
     const bool ok = ErrorReporter::guard([&] {
         switch (thrown) {
-        case 1: throw KelvoError(QStringLiteral("db.abs: table Test: no such table"));
-        case 2: throw std::out_of_range("out of range");
-        case 3: throw 42;
-        default: break;
+        case 1:
+            throw KelvoError(QStringLiteral("db.abs: table Test: no such table"));
+        case 2:
+            throw std::out_of_range("out of range");
+        case 3:
+            throw 42;
+        default:
+            break;
         }
         ranToEnd = true;
     });

@@ -1,5 +1,6 @@
-#include <widgets/LinkLabel.h>
 #include <core/ColourContrast.h>
+
+#include <widgets/LinkLabel.h>
 
 #include <QDesktopServices>
 #include <QTextDocument>
@@ -28,10 +29,11 @@ void checkLinkColour(const LinkLabel &label)
     if (contrastRatio(highlight.rgb(), behind.rgb()) >= 4.5)
         QCOMPARE(shown, highlight);
     else
-        QVERIFY2(qAbs(shown.hslHue() - highlight.hslHue()) <= 12, qPrintable(shown.name() + QStringLiteral(" for ") + highlight.name()));
+        QVERIFY2(qAbs(shown.hslHue() - highlight.hslHue()) <= 12,
+                 qPrintable(shown.name() + QStringLiteral(" for ") + highlight.name()));
 }
 
-} // namespace
+}   // namespace
 
 class TestLinkLabel : public QObject
 {

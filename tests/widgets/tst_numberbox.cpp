@@ -102,8 +102,8 @@ static void drive(NumberBox &box, const QString &route)
         QTest::keyClick(&box, Qt::Key_PageDown);   // ten down, to the minimum
     } else if (route == "wheel") {
         const QPointF pos(box.width() / 2.0, box.height() / 2.0);
-        QWheelEvent wheel(pos, box.mapToGlobal(pos), QPoint(), QPoint(0, 120), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(pos, box.mapToGlobal(pos), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
         QApplication::sendEvent(&box, &wheel);
     } else if (route == "typing") {
         box.selectAll();

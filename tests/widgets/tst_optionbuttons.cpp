@@ -44,8 +44,9 @@ QPoint indicatorCentre(QAbstractButton *b)
     QStyleOptionButton opt;
     opt.initFrom(b);
     const bool radio = qobject_cast<QRadioButton *>(b);
-    return b->style()->subElementRect(radio ? QStyle::SE_RadioButtonIndicator
-                                            : QStyle::SE_CheckBoxIndicator, &opt, b).center();
+    return b->style()
+        ->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &opt, b)
+        .center();
 }
 
 void act(QAbstractButton *b, const QString &how, bool target)
@@ -62,7 +63,7 @@ void act(QAbstractButton *b, const QString &how, bool target)
         QTest::keyClick(b, Qt::Key_Space);
 }
 
-} // namespace
+}   // namespace
 
 void TestOptionButtons::readOnlyIgnoresEveryChange_data()
 {
@@ -182,9 +183,12 @@ void TestOptionButtons::captionLineBreaksAndAmpersands_data()
     QTest::addColumn<QString>("caption");     // as the bank gives it
     QTest::addColumn<QString>("asQtDraws");   // what a plain Qt button needs for the same look
     for (const char *kind : {"radio", "check"}) {
-        QTest::addRow("%s, CR LF", kind) << QString(kind) << "Beta\r\n   more" << "Beta\n   more";
-        QTest::addRow("%s, lone CR", kind) << QString(kind) << "Beta\rmore" << "Beta\nmore";
-        QTest::addRow("%s, C# &&", kind) << QString(kind) << "a && b" << "a &&&& b";
+        QTest::addRow("%s, CR LF", kind) << QString(kind) << "Beta\r\n   more"
+                                         << "Beta\n   more";
+        QTest::addRow("%s, lone CR", kind) << QString(kind) << "Beta\rmore"
+                                           << "Beta\nmore";
+        QTest::addRow("%s, C# &&", kind) << QString(kind) << "a && b"
+                                         << "a &&&& b";
     }
 }
 
@@ -196,8 +200,8 @@ void TestOptionButtons::captionLineBreaksAndAmpersands()
 
     QWidget panel;
     QAbstractButton *ours = makeButton(kind, &panel);
-    QAbstractButton *plain = kind == "radio" ? static_cast<QAbstractButton *>(new QRadioButton(&panel))
-                                             : new QCheckBox(&panel);
+    QAbstractButton *plain =
+        kind == "radio" ? static_cast<QAbstractButton *>(new QRadioButton(&panel)) : new QCheckBox(&panel);
     ours->setText(caption);
     plain->setText(asQtDraws);
     QCOMPARE(ours->text(), caption);   // the caption reads back as it was set

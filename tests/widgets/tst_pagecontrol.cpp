@@ -81,8 +81,8 @@ void TestPageControl::drive(const QString &route)
         QTest::keyClick(m_window, Qt::Key_R, Qt::AltModifier);
     } else if (route == "wheel on bar") {
         const QPointF pos = bar->tabRect(0).center();
-        QWheelEvent wheel(pos, bar->mapToGlobal(pos), QPoint(), QPoint(0, -120), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(pos, bar->mapToGlobal(pos), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
         QApplication::sendEvent(bar, &wheel);
     }
 }
@@ -91,8 +91,8 @@ void TestPageControl::routesRunTheGuard_data()
 {
     QTest::addColumn<QString>("route");
     QTest::addColumn<bool>("veto");
-    const QStringList routes{"program", "mouse on tab", "right arrow on bar", "End on bar",
-                             "ctrl+tab in page", "ctrl+pgdown in page", "mnemonic", "wheel on bar"};
+    const QStringList routes{"program",          "mouse on tab",        "right arrow on bar", "End on bar",
+                             "ctrl+tab in page", "ctrl+pgdown in page", "mnemonic",           "wheel on bar"};
     for (const QString &r : routes) {
         QTest::newRow(qPrintable(r)) << r << false;
         QTest::newRow(qPrintable(r + ", vetoed")) << r << true;
@@ -107,9 +107,8 @@ void TestPageControl::routesRunTheGuard()
 
     drive(route);
 
-    const QStringList expected = veto
-        ? QStringList{"changing to 1 while on 0"}
-        : QStringList{"changing to 1 while on 0", "change, now on 1"};
+    const QStringList expected =
+        veto ? QStringList{"changing to 1 while on 0"} : QStringList{"changing to 1 while on 0", "change, now on 1"};
     QTRY_COMPARE(m_log, expected);   // a mnemonic acts a moment later
     QCOMPARE(m_pages->currentIndex(), veto ? 0 : 1);
     QCOMPARE(m_pages->activePageIndex(), veto ? 0 : 1);
@@ -128,8 +127,9 @@ void TestPageControl::activePageRunsNothing()
     m_pages->setActivePageIndex(1);
     m_pages->setActivePageIndex(1);
     m_pages->setActivePageIndex(0);
-    QCOMPARE(m_log, (QStringList{"changing to 1 while on 0", "change, now on 1",
-                                 "changing to 0 while on 1", "change, now on 0"}));
+    QCOMPARE(
+        m_log,
+        (QStringList{"changing to 1 while on 0", "change, now on 1", "changing to 0 while on 1", "change, now on 0"}));
 }
 
 void TestPageControl::handlerErrorFromUserKeepsPage()

@@ -157,8 +157,8 @@ void TestPanels::buttonHasGreyedGlyphWhenDisabled()
     QCOMPARE(button.height(), 25);
     button.setGlyph(Glyphs::doorExit());
     const QImage normal = button.icon().pixmap(16, 16, QIcon::Normal).toImage();
-    const QImage disabled = button.icon().pixmap(16, 16, QIcon::Disabled).toImage()
-                                .convertToFormat(QImage::Format_ARGB32);
+    const QImage disabled =
+        button.icon().pixmap(16, 16, QIcon::Disabled).toImage().convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(disabled.size(), QSize(16, 16));
     QVERIFY(normal != disabled);
     // Same shape, no colour.

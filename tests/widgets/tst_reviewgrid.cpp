@@ -1,4 +1,5 @@
 #include <core/KelvoError.h>
+
 #include <widgets/ReviewGrid.h>
 #include <widgets/ReviewGridHeader.h>
 
@@ -50,8 +51,9 @@ Rows read(const ReviewGrid &grid)
 {
     Rows rows;
     for (int r = 1; r < grid.gridRowCount(); ++r) {
-        rows << QStringList{grid.cellText(r, 0), grid.cellText(r, 1),
-                            grid.checkBoxState(r, 2) ? "1" : "0", grid.cellText(r, 3)}.join('|');
+        rows << QStringList{grid.cellText(r, 0), grid.cellText(r, 1), grid.checkBoxState(r, 2) ? "1" : "0",
+                            grid.cellText(r, 3)}
+                    .join('|');
     }
     return rows;
 }
@@ -78,7 +80,7 @@ QPoint cellCentre(const ReviewGrid &grid, int apiRow, int col)
     return grid.visualRect(grid.model()->index(apiRow - 1, col)).center();
 }
 
-} // namespace
+}   // namespace
 
 void TestReviewGrid::cellsAsTheProgramCountsThem()
 {
@@ -268,8 +270,8 @@ void TestReviewGrid::sortArrowLeavesTheHeadingFree()
     const QRect arrow = header->sortArrowRect(column);
     const QRect text = header->headingTextRect(column);
     QVERIFY(arrow.isValid());
-    QVERIFY2(text.right() < arrow.left(), qPrintable(QStringLiteral("text ends at %1, arrow starts at %2")
-                                                         .arg(text.right()).arg(arrow.left())));
+    QVERIFY2(text.right() < arrow.left(),
+             qPrintable(QStringLiteral("text ends at %1, arrow starts at %2").arg(text.right()).arg(arrow.left())));
     QVERIFY(text.left() >= header->sectionViewportPosition(column));
     // The other headings, without an arrow, are as they were.
     for (int c = 0; c < 4; ++c)
@@ -286,16 +288,24 @@ void TestReviewGrid::headingClickSorts_data()
     QTest::addColumn<int>("order");
 
     const Rows three{"10|beta|1|Single Choice", "2|alpha|0|Multiple Choice", "1|gamma|0|Single Choice"};
-    QTest::newRow("numbers as numbers") << three << QList<int>{0} << QStringList{"1", "2", "10"} << 0 << int(Qt::AscendingOrder);
-    QTest::newRow("numbers reversed") << three << QList<int>{0, 0} << QStringList{"10", "2", "1"} << 0 << int(Qt::DescendingOrder);
-    QTest::newRow("first click on Title descends") << three << QList<int>{1} << QStringList{"1", "10", "2"} << 1 << int(Qt::DescendingOrder);
-    QTest::newRow("second click on Title ascends") << three << QList<int>{1, 1} << QStringList{"2", "10", "1"} << 1 << int(Qt::AscendingOrder);
-    QTest::newRow("check boxes, clear first, stable") << three << QList<int>{2} << QStringList{"2", "1", "10"} << 2 << int(Qt::AscendingOrder);
-    QTest::newRow("check boxes reversed, stable") << three << QList<int>{2, 2} << QStringList{"10", "2", "1"} << 2 << int(Qt::DescendingOrder);
-    QTest::newRow("text column, stable") << three << QList<int>{3} << QStringList{"2", "10", "1"} << 3 << int(Qt::AscendingOrder);
-    QTest::newRow("another column starts ascending") << three << QList<int>{0, 0, 1} << QStringList{"2", "10", "1"} << 1 << int(Qt::AscendingOrder);
-    QTest::newRow("one data row does not sort") << Rows{"1|only|0|Single Choice"} << QList<int>{0, 1}
-                                                << QStringList{"1"} << 1 << int(Qt::AscendingOrder);
+    QTest::newRow("numbers as numbers") << three << QList<int>{0} << QStringList{"1", "2", "10"} << 0
+                                        << int(Qt::AscendingOrder);
+    QTest::newRow("numbers reversed") << three << QList<int>{0, 0} << QStringList{"10", "2", "1"} << 0
+                                      << int(Qt::DescendingOrder);
+    QTest::newRow("first click on Title descends")
+        << three << QList<int>{1} << QStringList{"1", "10", "2"} << 1 << int(Qt::DescendingOrder);
+    QTest::newRow("second click on Title ascends")
+        << three << QList<int>{1, 1} << QStringList{"2", "10", "1"} << 1 << int(Qt::AscendingOrder);
+    QTest::newRow("check boxes, clear first, stable")
+        << three << QList<int>{2} << QStringList{"2", "1", "10"} << 2 << int(Qt::AscendingOrder);
+    QTest::newRow("check boxes reversed, stable")
+        << three << QList<int>{2, 2} << QStringList{"10", "2", "1"} << 2 << int(Qt::DescendingOrder);
+    QTest::newRow("text column, stable") << three << QList<int>{3} << QStringList{"2", "10", "1"} << 3
+                                         << int(Qt::AscendingOrder);
+    QTest::newRow("another column starts ascending")
+        << three << QList<int>{0, 0, 1} << QStringList{"2", "10", "1"} << 1 << int(Qt::AscendingOrder);
+    QTest::newRow("one data row does not sort")
+        << Rows{"1|only|0|Single Choice"} << QList<int>{0, 1} << QStringList{"1"} << 1 << int(Qt::AscendingOrder);
 }
 
 void TestReviewGrid::headingClickSorts()
@@ -452,7 +462,7 @@ void TestReviewGrid::numbersFindTheirRowsAfterASort()
     QCOMPARE(grid.cellText(11, 0), QStringLiteral("11"));
     QVERIFY(!grid.cellNumber(1, 1));   // text is no number
     grid.setGridRowCount(13);
-    QVERIFY(!grid.cellNumber(12, 0));  // nor is an empty cell
+    QVERIFY(!grid.cellNumber(12, 0));   // nor is an empty cell
     grid.setGridRowCount(12);
     QVERIFY_THROWS_EXCEPTION(KelvoError, grid.cellNumber(0, 0));
 

@@ -5,28 +5,27 @@
 #include "SourceSchema.h"
 #include "VerifyCommand.h"
 
-#include <verify/SourceCheck.h>
+#include <core/KelvoError.h>
 
+#include <console/Console.h>
+#include <console/OutputFile.h>
 #include <install/BankInstaller.h>
 #include <install/DesktopEntry.h>
 #include <install/InstallPlace.h>
 #include <install/ProgramLocator.h>
-
+#include <interchange/AikenImporter.h>
+#include <interchange/ExportPlan.h>
+#include <interchange/GiftExporter.h>
+#include <interchange/GiftImporter.h>
+#include <interchange/MoodleXmlExporter.h>
+#include <interchange/MoodleXmlImporter.h>
 #include <source/BankChecks.h>
 #include <source/BankReader.h>
 #include <source/BankWriter.h>
-#include <console/Console.h>
-#include <interchange/AikenImporter.h>
-#include <interchange/GiftImporter.h>
-#include <core/KelvoError.h>
-#include <interchange/ExportPlan.h>
-#include <interchange/GiftExporter.h>
-#include <interchange/MoodleXmlExporter.h>
-#include <interchange/MoodleXmlImporter.h>
-#include <source/Utf8Fault.h>
-#include <console/OutputFile.h>
 #include <source/SourceDocument.h>
 #include <source/SourceLoader.h>
+#include <source/Utf8Fault.h>
+#include <verify/SourceCheck.h>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -39,11 +38,17 @@ namespace {
 
 // What a command takes besides --help and --verbose.
 enum class CommandOption : unsigned {
-    Output = 0x1, Format = 0x2, Strict = 0x4, Jobs = 0x8,
-    Name = 0x10, System = 0x20, Program = 0x40,
+    Output = 0x1,
+    Format = 0x2,
+    Strict = 0x4,
+    Jobs = 0x8,
+    Name = 0x10,
+    System = 0x20,
+    Program = 0x40,
     NoInput = 0x80,   // takes no positional argument at all
     Mutants = 0x100,
-    Title = 0x200, Force = 0x400,
+    Title = 0x200,
+    Force = 0x400,
     NoSandbox = 0x800,
     TestName = 0x1000   // import's --test NAME
 };
@@ -55,106 +60,130 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(CommandOptions)
 struct CommandSpec
 {
     const char *name;
-    const char *arguments;      // e.g. "SOURCE.yaml -o BANK"
-    const char *input;          // the input's name and what it is
+    const char *arguments;   // e.g. "SOURCE.yaml -o BANK"
+    const char *input;       // the input's name and what it is
     const char *inputHelp;
-    const char *description;    // what it does, then its exit status
+    const char *description;   // what it does, then its exit status
     CommandOptions options;
-    const char *outputName;     // the value name of -o
+    const char *outputName;   // the value name of -o
     const char *outputHelp;
     const char *formatHelp;
     const char *missingInput = nullptr;   // the usage error without the positional argument
 };
 
-const CommandSpec kBuild{
-    "build", "SOURCE.yaml -o BANK", "SOURCE.yaml", "The YAML source to build.",
-    "Builds a question bank (an SQLite file such as db.abs) from a YAML source.\n"
-    "A source in which 'kelvo-bank check' finds errors is refused: check's lines\n"
-    "are printed and nothing is written. The bank is written to a temporary file\n"
-    "beside BANK and renamed over it only when every row is in: a failed build\n"
-    "leaves an existing BANK as it was.\n"
-    "\n"
-    "Exit status: 0 built; 1 the source has errors (each printed as\n"
-    "FILE:LINE:COLUMN: error: ..., nothing written); 2 bad usage, a source that\n"
-    "cannot be read or is not YAML, or a bank that cannot be written.",
-    CommandOption::Output, "BANK", "The bank file to write (required).", nullptr};
+const CommandSpec kBuild{"build",
+                         "SOURCE.yaml -o BANK",
+                         "SOURCE.yaml",
+                         "The YAML source to build.",
+                         "Builds a question bank (an SQLite file such as db.abs) from a YAML source.\n"
+                         "A source in which 'kelvo-bank check' finds errors is refused: check's lines\n"
+                         "are printed and nothing is written. The bank is written to a temporary file\n"
+                         "beside BANK and renamed over it only when every row is in: a failed build\n"
+                         "leaves an existing BANK as it was.\n"
+                         "\n"
+                         "Exit status: 0 built; 1 the source has errors (each printed as\n"
+                         "FILE:LINE:COLUMN: error: ..., nothing written); 2 bad usage, a source that\n"
+                         "cannot be read or is not YAML, or a bank that cannot be written.",
+                         CommandOption::Output,
+                         "BANK",
+                         "The bank file to write (required).",
+                         nullptr};
 
-const CommandSpec kCheck{
-    "check", "BANK|SOURCE.yaml [--strict]", "BANK|SOURCE.yaml", "The bank or source to check.",
-    "Reports, one line each on stdout, what the program cannot show or grade:\n"
-    "answers it cannot parse, questions that can never be graded right, a type\n"
-    "other than single (0) and multiple (1), text before the first option line,\n"
-    "questions without options, text that looks like a marker but is shown as\n"
-    "text (<%ra%>), two options alike but for their mark, links to missing\n"
-    "questions, tests without questions, duplicate ids and a schema that differs\n"
-    "from the program's; in a source also a folded 'answers: >' and verify blocks\n"
-    "that verify cannot read (a misspelt key). As warnings: questions without a\n"
-    "right option (graded right whatever the learner does, or for multiple choice\n"
-    "only when nothing is checked), questions with one option, two options with\n"
-    "the same caption, options with an empty caption, questions in no test, test\n"
-    "names longer than 60 characters and tests whose single-choice questions (five\n"
-    "or more) have 60% or more of their right options at one position.\n"
-    "\n"
-    "A bank is opened read-only and never changed. A file that begins like an\n"
-    "SQLite database is checked as a bank, a .yaml or .yml file as a source.\n"
-    "build and install refuse a source with errors.\n"
-    "\n"
-    "Exit status: 0 no errors (warnings are printed but pass, unless --strict);\n"
-    "1 errors found; 2 bad usage or a file that cannot be read.",
-    CommandOption::Strict, nullptr, nullptr, nullptr};
+const CommandSpec kCheck{"check",
+                         "BANK|SOURCE.yaml [--strict]",
+                         "BANK|SOURCE.yaml",
+                         "The bank or source to check.",
+                         "Reports, one line each on stdout, what the program cannot show or grade:\n"
+                         "answers it cannot parse, questions that can never be graded right, a type\n"
+                         "other than single (0) and multiple (1), text before the first option line,\n"
+                         "questions without options, text that looks like a marker but is shown as\n"
+                         "text (<%ra%>), two options alike but for their mark, links to missing\n"
+                         "questions, tests without questions, duplicate ids and a schema that differs\n"
+                         "from the program's; in a source also a folded 'answers: >' and verify blocks\n"
+                         "that verify cannot read (a misspelt key). As warnings: questions without a\n"
+                         "right option (graded right whatever the learner does, or for multiple choice\n"
+                         "only when nothing is checked), questions with one option, two options with\n"
+                         "the same caption, options with an empty caption, questions in no test, test\n"
+                         "names longer than 60 characters and tests whose single-choice questions (five\n"
+                         "or more) have 60% or more of their right options at one position.\n"
+                         "\n"
+                         "A bank is opened read-only and never changed. A file that begins like an\n"
+                         "SQLite database is checked as a bank, a .yaml or .yml file as a source.\n"
+                         "build and install refuse a source with errors.\n"
+                         "\n"
+                         "Exit status: 0 no errors (warnings are printed but pass, unless --strict);\n"
+                         "1 errors found; 2 bad usage or a file that cannot be read.",
+                         CommandOption::Strict,
+                         nullptr,
+                         nullptr,
+                         nullptr};
 
-const CommandSpec kDump{
-    "dump", "BANK [-o SOURCE.yaml]", "BANK", "The bank to dump.",
-    "Writes a bank back out as a YAML source (to stdout without -o). Building that\n"
-    "source gives the same rows in the same order in every table: the same ids,\n"
-    "the same text byte for byte, NULLs kept.\n"
-    "\n"
-    "Exit status: 0 dumped; 1 the bank holds what a source cannot give back\n"
-    "(a different schema, duplicate or missing ids, values of the wrong kind, text\n"
-    "that is not UTF-8; nothing written); 2 bad usage, a bank that cannot be read\n"
-    "or an output that cannot be written.",
-    CommandOption::Output, "SOURCE.yaml", "The file to write (stdout without it).", nullptr};
+const CommandSpec kDump{"dump",
+                        "BANK [-o SOURCE.yaml]",
+                        "BANK",
+                        "The bank to dump.",
+                        "Writes a bank back out as a YAML source (to stdout without -o). Building that\n"
+                        "source gives the same rows in the same order in every table: the same ids,\n"
+                        "the same text byte for byte, NULLs kept.\n"
+                        "\n"
+                        "Exit status: 0 dumped; 1 the bank holds what a source cannot give back\n"
+                        "(a different schema, duplicate or missing ids, values of the wrong kind, text\n"
+                        "that is not UTF-8; nothing written); 2 bad usage, a bank that cannot be read\n"
+                        "or an output that cannot be written.",
+                        CommandOption::Output,
+                        "SOURCE.yaml",
+                        "The file to write (stdout without it).",
+                        nullptr};
 
-const CommandSpec kImport{
-    "import", "FILE --format gift|moodle-xml|aiken [--test NAME] [-o SOURCE.yaml]", "FILE",
-    "The GIFT, Moodle XML or Aiken file to import.",
-    "Turns multiple-choice and true/false questions of Moodle GIFT or Moodle XML\n"
-    "(and, from Moodle XML, embedded-answers questions of the shape export writes\n"
-    "for number boxes) into a YAML source (to stdout without -o). A file that\n"
-    "export wrote gives back its questions' ids and tests from their id numbers\n"
-    "and kelvo-test/kelvo-at tags; any other file gives one test per category and\n"
-    "new ids. Other kinds of question, and questions that cannot be read, are\n"
-    "skipped with one line each on stderr, and counted.\n"
-    "An Aiken file (a question line, option lines \"A) ...\" or \"A. ...\", then\n"
-    "\"ANSWER: A\") gives one test of single-choice questions, named after the file\n"
-    "or --test; it is read as Moodle reads it, and a file with any line Moodle\n"
-    "refuses gives nothing but those lines.\n"
-    "\n"
-    "Exit status: 0 every question imported; 1 some questions skipped (the rest\n"
-    "are written); 2 bad usage, a file that cannot be read or is not well-formed\n"
-    "(an Aiken file with errors), or an output that cannot be written.",
-    CommandOption::Output | CommandOption::Format | CommandOption::TestName, "SOURCE.yaml",
-    "The file to write (stdout without it).", "gift, moodle-xml or aiken (required)."};
+const CommandSpec kImport{"import",
+                          "FILE --format gift|moodle-xml|aiken [--test NAME] [-o SOURCE.yaml]",
+                          "FILE",
+                          "The GIFT, Moodle XML or Aiken file to import.",
+                          "Turns multiple-choice and true/false questions of Moodle GIFT or Moodle XML\n"
+                          "(and, from Moodle XML, embedded-answers questions of the shape export writes\n"
+                          "for number boxes) into a YAML source (to stdout without -o). A file that\n"
+                          "export wrote gives back its questions' ids and tests from their id numbers\n"
+                          "and kelvo-test/kelvo-at tags; any other file gives one test per category and\n"
+                          "new ids. Other kinds of question, and questions that cannot be read, are\n"
+                          "skipped with one line each on stderr, and counted.\n"
+                          "An Aiken file (a question line, option lines \"A) ...\" or \"A. ...\", then\n"
+                          "\"ANSWER: A\") gives one test of single-choice questions, named after the file\n"
+                          "or --test; it is read as Moodle reads it, and a file with any line Moodle\n"
+                          "refuses gives nothing but those lines.\n"
+                          "\n"
+                          "Exit status: 0 every question imported; 1 some questions skipped (the rest\n"
+                          "are written); 2 bad usage, a file that cannot be read or is not well-formed\n"
+                          "(an Aiken file with errors), or an output that cannot be written.",
+                          CommandOption::Output | CommandOption::Format | CommandOption::TestName,
+                          "SOURCE.yaml",
+                          "The file to write (stdout without it).",
+                          "gift, moodle-xml or aiken (required)."};
 
-const CommandSpec kExport{
-    "export", "BANK|SOURCE.yaml --format gift|moodle-xml [-o FILE]", "BANK|SOURCE.yaml", "The bank or source to export.",
-    "Writes the questions of a bank or a source as Moodle GIFT or Moodle XML (to\n"
-    "stdout without -o): each question once, in the bank's order, with its id and\n"
-    "its tests as tags, in the category of its first test (questions in no test\n"
-    "in the category \"Questions in no test\", named on stderr). Number boxes go\n"
-    "to Moodle XML as embedded-answers (Cloze) questions. Questions that the\n"
-    "format cannot hold the same way (number boxes in GIFT, other types, no right\n"
-    "option) and tests without questions are skipped with one line each on\n"
-    "stderr, and counted.\n"
-    "\n"
-    "Exit status: 0 every question exported; 1 some questions skipped (the rest\n"
-    "are written), or a bank or source with errors (nothing written); 2 bad usage,\n"
-    "a file that cannot be read, or an output that cannot be written.",
-    CommandOption::Output | CommandOption::Format, "FILE", "The file to write (stdout without it).",
-    "gift or moodle-xml (required)."};
+const CommandSpec kExport{"export",
+                          "BANK|SOURCE.yaml --format gift|moodle-xml [-o FILE]",
+                          "BANK|SOURCE.yaml",
+                          "The bank or source to export.",
+                          "Writes the questions of a bank or a source as Moodle GIFT or Moodle XML (to\n"
+                          "stdout without -o): each question once, in the bank's order, with its id and\n"
+                          "its tests as tags, in the category of its first test (questions in no test\n"
+                          "in the category \"Questions in no test\", named on stderr). Number boxes go\n"
+                          "to Moodle XML as embedded-answers (Cloze) questions. Questions that the\n"
+                          "format cannot hold the same way (number boxes in GIFT, other types, no right\n"
+                          "option) and tests without questions are skipped with one line each on\n"
+                          "stderr, and counted.\n"
+                          "\n"
+                          "Exit status: 0 every question exported; 1 some questions skipped (the rest\n"
+                          "are written), or a bank or source with errors (nothing written); 2 bad usage,\n"
+                          "a file that cannot be read, or an output that cannot be written.",
+                          CommandOption::Output | CommandOption::Format,
+                          "FILE",
+                          "The file to write (stdout without it).",
+                          "gift or moodle-xml (required)."};
 
 const CommandSpec kVerify{
-    "verify", "SOURCE.yaml [--jobs N] [--strict] [--mutants] [--no-sandbox]", "SOURCE.yaml",
+    "verify",
+    "SOURCE.yaml [--jobs N] [--strict] [--mutants] [--no-sandbox]",
+    "SOURCE.yaml",
     "The YAML source whose verify blocks to prove.",
     "Proves each question's verify: block with the C# 2.0 compiler (Debian's\n"
     "mono-mcs, run as mcs -langversion:ISO-2 against mono-devel's .NET 2.0\n"
@@ -176,11 +205,15 @@ const CommandSpec kVerify{
     "2 bad usage, a source that cannot be read, no mcs and mono installed, no\n"
     "sandbox (without --no-sandbox), or a compiler that cannot build a known-good\n"
     "program.",
-    CommandOption::Strict | CommandOption::Jobs | CommandOption::Mutants | CommandOption::NoSandbox, nullptr, nullptr,
+    CommandOption::Strict | CommandOption::Jobs | CommandOption::Mutants | CommandOption::NoSandbox,
+    nullptr,
+    nullptr,
     nullptr};
 
 const CommandSpec kInstall{
-    "install", "BANK|SOURCE.yaml --name NAME [--title TITLE] [--system] [--program PATH]", "BANK|SOURCE.yaml",
+    "install",
+    "BANK|SOURCE.yaml --name NAME [--title TITLE] [--system] [--program PATH]",
+    "BANK|SOURCE.yaml",
     "The bank, or the YAML source to build, to install.",
     "Installs a question bank so that it appears in the applications menu as\n"
     "\"Kelvo: NAME\", or as TITLE. A source is built first. Either must pass 'kelvo-bank check'\n"
@@ -198,50 +231,75 @@ const CommandSpec kInstall{
     "Exit status: 0 installed; 1 the bank or source has errors (nothing installed);\n"
     "2 bad usage, a name that is not allowed, a file that cannot be read, no program\n"
     "to link, or a data folder that cannot be written (nothing installed).",
-    CommandOption::Name | CommandOption::System | CommandOption::Program | CommandOption::Title, nullptr, nullptr, nullptr};
+    CommandOption::Name | CommandOption::System | CommandOption::Program | CommandOption::Title,
+    nullptr,
+    nullptr,
+    nullptr};
 
-const CommandSpec kList{
-    "list", "[--system]", "", "",
-    "Lists the installed banks, the user's and those for all users (with --system,\n"
-    "only those): name, number of tests and questions, and the folder.\n"
-    "\n"
-    "Exit status: 0 listed; 1 a bank that cannot be read or whose link to the\n"
-    "program is broken (the others are listed); 2 bad usage.",
-    CommandOption::NoInput | CommandOption::System, nullptr, nullptr, nullptr};
+const CommandSpec kList{"list",
+                        "[--system]",
+                        "",
+                        "",
+                        "Lists the installed banks, the user's and those for all users (with --system,\n"
+                        "only those): name, number of tests and questions, and the folder.\n"
+                        "\n"
+                        "Exit status: 0 listed; 1 a bank that cannot be read or whose link to the\n"
+                        "program is broken (the others are listed); 2 bad usage.",
+                        CommandOption::NoInput | CommandOption::System,
+                        nullptr,
+                        nullptr,
+                        nullptr};
 
-const CommandSpec kUninstall{
-    "uninstall", "NAME [--system] [--force]", "NAME", "The name the bank was installed under.",
-    "Removes an installed bank: its folder (db.abs and the link to the program) and\n"
-    "its menu entry, nothing else; with the last bank, the icon install put into the\n"
-    "icon theme folder. With --system, a bank installed for all users. A folder\n"
-    "holding files install did not put there is refused; with --force only db.abs,\n"
-    "the link and the entry go, and the folder stays with those files.\n"
-    "\n"
-    "Exit status: 0 removed; 2 bad usage, no bank of that name, a folder holding\n"
-    "files install did not put there (without --force), or a data folder that\n"
-    "cannot be written (nothing removed).",
-    CommandOption::System | CommandOption::Force, nullptr, nullptr, nullptr, "no name given"};
+const CommandSpec kUninstall{"uninstall",
+                             "NAME [--system] [--force]",
+                             "NAME",
+                             "The name the bank was installed under.",
+                             "Removes an installed bank: its folder (db.abs and the link to the program) and\n"
+                             "its menu entry, nothing else; with the last bank, the icon install put into the\n"
+                             "icon theme folder. With --system, a bank installed for all users. A folder\n"
+                             "holding files install did not put there is refused; with --force only db.abs,\n"
+                             "the link and the entry go, and the folder stays with those files.\n"
+                             "\n"
+                             "Exit status: 0 removed; 2 bad usage, no bank of that name, a folder holding\n"
+                             "files install did not put there (without --force), or a data folder that\n"
+                             "cannot be written (nothing removed).",
+                             CommandOption::System | CommandOption::Force,
+                             nullptr,
+                             nullptr,
+                             nullptr,
+                             "no name given"};
 
-const CommandSpec kNew{
-    "new", "FILE.yaml", "FILE.yaml", "The source to write; it must not exist yet.",
-    "Writes a commented starter source to begin a bank with: two tests, a\n"
-    "single-choice, a multiple-choice and a number-box question, each with a\n"
-    "verify block that holds, and a comment on each key. Its first line points\n"
-    "editors that read yaml-language-server's modeline at the schema installed\n"
-    "with the tool (see 'kelvo-bank schema'). An existing file is never replaced.\n"
-    "\n"
-    "Exit status: 0 written; 2 bad usage, a file that exists already or one that\n"
-    "cannot be written.",
-    {}, nullptr, nullptr, nullptr, "no file given"};
+const CommandSpec kNew{"new",
+                       "FILE.yaml",
+                       "FILE.yaml",
+                       "The source to write; it must not exist yet.",
+                       "Writes a commented starter source to begin a bank with: two tests, a\n"
+                       "single-choice, a multiple-choice and a number-box question, each with a\n"
+                       "verify block that holds, and a comment on each key. Its first line points\n"
+                       "editors that read yaml-language-server's modeline at the schema installed\n"
+                       "with the tool (see 'kelvo-bank schema'). An existing file is never replaced.\n"
+                       "\n"
+                       "Exit status: 0 written; 2 bad usage, a file that exists already or one that\n"
+                       "cannot be written.",
+                       {},
+                       nullptr,
+                       nullptr,
+                       nullptr,
+                       "no file given"};
 
-const CommandSpec kSchema{
-    "schema", "[-o FILE]", "", "",
-    "Prints the JSON Schema of the YAML source (to stdout without -o), the file\n"
-    "that the package installs in share/kelvo. Editors with YAML support use it to\n"
-    "complete keys and flag unknown ones.\n"
-    "\n"
-    "Exit status: 0 written; 2 bad usage or an output that cannot be written.",
-    CommandOption::NoInput | CommandOption::Output, "FILE", "The file to write (stdout without it).", nullptr};
+const CommandSpec kSchema{"schema",
+                          "[-o FILE]",
+                          "",
+                          "",
+                          "Prints the JSON Schema of the YAML source (to stdout without -o), the file\n"
+                          "that the package installs in share/kelvo. Editors with YAML support use it to\n"
+                          "complete keys and flag unknown ones.\n"
+                          "\n"
+                          "Exit status: 0 written; 2 bad usage or an output that cannot be written.",
+                          CommandOption::NoInput | CommandOption::Output,
+                          "FILE",
+                          "The file to write (stdout without it).",
+                          nullptr};
 
 // Shown in the tool's help only: the preview program reads its own options.
 const CommandSpec kPreview{
@@ -277,13 +335,15 @@ bool knownFormat(const QString &command, const QString &format)
 {
     // Aiken is read, never written.
     const bool aiken = command == QLatin1String("import");
-    if (format == QLatin1String("gift") || format == QLatin1String("moodle-xml") || (aiken && format == QLatin1String("aiken")))
+    if (format == QLatin1String("gift") || format == QLatin1String("moodle-xml")
+        || (aiken && format == QLatin1String("aiken")))
         return true;
-    usageError(command, format.isEmpty()
-                            ? QStringLiteral("no format given (--format gift|moodle-xml%1)").arg(aiken ? QStringLiteral("|aiken") : QString())
-                            : QStringLiteral("unknown format '%1' (expected gift%2 moodle-xml%3)")
-                                  .arg(format, aiken ? QStringLiteral(",") : QStringLiteral(" or"),
-                                       aiken ? QStringLiteral(" or aiken") : QString()));
+    usageError(command,
+               format.isEmpty() ? QStringLiteral("no format given (--format gift|moodle-xml%1)")
+                                      .arg(aiken ? QStringLiteral("|aiken") : QString())
+                                : QStringLiteral("unknown format '%1' (expected gift%2 moodle-xml%3)")
+                                      .arg(format, aiken ? QStringLiteral(",") : QStringLiteral(" or"),
+                                           aiken ? QStringLiteral(" or aiken") : QString()));
     return false;
 }
 
@@ -334,13 +394,14 @@ ParsedCommand parseCommand(const CommandSpec &spec, const QStringList &arguments
     const QCommandLineOption formatOption(QStringList{QStringLiteral("f"), QStringLiteral("format")},
                                           QString::fromUtf8(spec.formatHelp ? spec.formatHelp : ""),
                                           QStringLiteral("FORMAT"));
-    const QCommandLineOption strictOption(QStringLiteral("strict"),
-                                          spec.options & CommandOption::Jobs
-                                              ? QStringLiteral("A question without a verify block, and a mark or number "
-                                                               "not proved, is a finding too.")
-                                              : QStringLiteral("Warnings count as problems too."));
+    const QCommandLineOption strictOption(
+        QStringLiteral("strict"),
+        spec.options & CommandOption::Jobs ? QStringLiteral("A question without a verify block, and a mark or number "
+                                                            "not proved, is a finding too.")
+                                           : QStringLiteral("Warnings count as problems too."));
     const QCommandLineOption jobsOption(QStringList{QStringLiteral("j"), QStringLiteral("jobs")},
-                                        QStringLiteral("Compile N questions at a time (default 1)."), QStringLiteral("N"));
+                                        QStringLiteral("Compile N questions at a time (default 1)."),
+                                        QStringLiteral("N"));
     if (spec.options & CommandOption::Output)
         parser.addOption(outputOption);
     if (spec.options & CommandOption::Format)
@@ -355,33 +416,38 @@ ParsedCommand parseCommand(const CommandSpec &spec, const QStringList &arguments
                                         QStringLiteral("NAME"));
     const QCommandLineOption systemOption(QStringLiteral("system"),
                                           QStringLiteral("For all users, under /usr/local/share (as root)."));
-    const QCommandLineOption programOption(QStringLiteral("program"),
-                                           QStringLiteral("The Kelvo program to link (default: the one installed with this tool)."),
-                                           QStringLiteral("PATH"));
+    const QCommandLineOption programOption(
+        QStringLiteral("program"),
+        QStringLiteral("The Kelvo program to link (default: the one installed with this tool)."),
+        QStringLiteral("PATH"));
     if (spec.options & CommandOption::Name)
         parser.addOption(nameOption);
     if (spec.options & CommandOption::System)
         parser.addOption(systemOption);
     if (spec.options & CommandOption::Program)
         parser.addOption(programOption);
-    const QCommandLineOption titleOption(QStringLiteral("title"),
-                                         QStringLiteral("The name of the menu entry, any text (default: \"Kelvo: NAME\", "
-                                                        "or the title given before)."),
-                                         QStringLiteral("TITLE"));
-    const QCommandLineOption forceOption(QStringLiteral("force"),
-                                         QStringLiteral("Also when the bank's folder holds files install did not put "
-                                                        "there: remove only what install made, keep the folder with them."));
+    const QCommandLineOption titleOption(
+        QStringLiteral("title"),
+        QStringLiteral("The name of the menu entry, any text (default: \"Kelvo: NAME\", "
+                       "or the title given before)."),
+        QStringLiteral("TITLE"));
+    const QCommandLineOption forceOption(
+        QStringLiteral("force"),
+        QStringLiteral("Also when the bank's folder holds files install did not put "
+                       "there: remove only what install made, keep the folder with them."));
     if (spec.options & CommandOption::Title)
         parser.addOption(titleOption);
     if (spec.options & CommandOption::Force)
         parser.addOption(forceOption);
-    const QCommandLineOption mutantsOption(QStringLiteral("mutants"),
-                                           QStringLiteral("Prove the proof: list every changed mark or number that still passes."));
+    const QCommandLineOption mutantsOption(
+        QStringLiteral("mutants"),
+        QStringLiteral("Prove the proof: list every changed mark or number that still passes."));
     if (spec.options & CommandOption::Mutants)
         parser.addOption(mutantsOption);
-    const QCommandLineOption noSandboxOption(QStringLiteral("no-sandbox"),
-                                             QStringLiteral("Run the bank's code without bubblewrap, with your rights: "
-                                                            "only for a bank you trust, where the sandbox cannot start."));
+    const QCommandLineOption noSandboxOption(
+        QStringLiteral("no-sandbox"),
+        QStringLiteral("Run the bank's code without bubblewrap, with your rights: "
+                       "only for a bank you trust, where the sandbox cannot start."));
     if (spec.options & CommandOption::NoSandbox)
         parser.addOption(noSandboxOption);
     const QCommandLineOption testNameOption(QStringLiteral("test"),
@@ -427,7 +493,8 @@ ParsedCommand parseCommand(const CommandSpec &spec, const QStringList &arguments
         bool ok = false;
         result.jobs = parser.value(jobsOption).toInt(&ok);
         if (!ok || result.jobs < 1 || result.jobs > 64) {
-            usageError(command, QStringLiteral("--jobs takes a number from 1 to 64, not '%1'").arg(parser.value(jobsOption)));
+            usageError(command,
+                       QStringLiteral("--jobs takes a number from 1 to 64, not '%1'").arg(parser.value(jobsOption)));
             result.exitNow = ExitStatus::Usage;
             return result;
         }
@@ -444,17 +511,19 @@ ParsedCommand parseCommand(const CommandSpec &spec, const QStringList &arguments
         result.force = parser.isSet(forceOption);
     if (spec.options & CommandOption::NoInput) {
         if (!result.positional.isEmpty()) {
-            usageError(command, QStringLiteral("takes no file, got: %1").arg(result.positional.join(QStringLiteral(" "))));
+            usageError(command,
+                       QStringLiteral("takes no file, got: %1").arg(result.positional.join(QStringLiteral(" "))));
             result.exitNow = ExitStatus::Usage;
         }
         return result;
     }
     if (result.positional.size() != 1) {
-        usageError(command, result.positional.isEmpty() ? QString::fromUtf8(spec.missingInput ? spec.missingInput
-                                                                                              : "no input file given")
-                                                        : QStringLiteral("one input file expected, got %1: %2")
-                                                              .arg(result.positional.size())
-                                                              .arg(result.positional.join(QStringLiteral(" "))));
+        usageError(command,
+                   result.positional.isEmpty()
+                       ? QString::fromUtf8(spec.missingInput ? spec.missingInput : "no input file given")
+                       : QStringLiteral("one input file expected, got %1: %2")
+                             .arg(result.positional.size())
+                             .arg(result.positional.join(QStringLiteral(" "))));
         result.exitNow = ExitStatus::Usage;
         return result;
     }
@@ -475,8 +544,8 @@ bool sameFile(const QString &a, const QString &b)
 
 int refuseSameFile(const QString &command, const QString &output)
 {
-    printError(QStringLiteral("kelvo-bank %1: the output %2 is the input file; choose another output")
-                   .arg(command, output));
+    printError(
+        QStringLiteral("kelvo-bank %1: the output %2 is the input file; choose another output").arg(command, output));
     return ExitStatus::Usage;
 }
 
@@ -572,7 +641,7 @@ std::optional<BankContent> loadContent(const QString &path, int &status)
     return content;
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -623,15 +692,16 @@ QString commandNames()
     return names.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
 }
 
-} // namespace
+}   // namespace
 
 QString toolHelpText()
 {
     QString commands;
     constexpr int kSummaryColumn = 39;
     for (const CommandEntry &command : kCommands) {
-        QString usage = QStringLiteral("%1 %2").arg(QString::fromLatin1(command.spec.name),
-                                                   QString::fromLatin1(command.spec.arguments)).trimmed();
+        QString usage = QStringLiteral("%1 %2")
+                            .arg(QString::fromLatin1(command.spec.name), QString::fromLatin1(command.spec.arguments))
+                            .trimmed();
         usage.prepend(QStringLiteral("  "));
         if (usage.size() + 1 > kSummaryColumn)
             usage += QLatin1Char('\n') + QString(kSummaryColumn, QLatin1Char(' '));
@@ -640,19 +710,18 @@ QString toolHelpText()
         commands += usage + QString::fromUtf8(command.summary) + QLatin1Char('\n');
     }
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Builds, checks, dumps, imports, exports, verifies and installs the question banks\n"
-        "of Kelvo.\n"
-        "\n"
-        "Commands:\n")
+    parser.setApplicationDescription(
+        QStringLiteral("Builds, checks, dumps, imports, exports, verifies and installs the question banks\n"
+                       "of Kelvo.\n"
+                       "\n"
+                       "Commands:\n")
         + commands
-        + QStringLiteral(
-        "\n"
-        "Run 'kelvo-bank COMMAND --help' for a command's options.\n"
-        "\n"
-        "Exit status: 0 done; 1 problems found (source errors, check findings, a bank\n"
-        "that cannot be dumped exactly, skipped imports or exports); 2 bad usage or\n"
-        "unreadable input."));
+        + QStringLiteral("\n"
+                         "Run 'kelvo-bank COMMAND --help' for a command's options.\n"
+                         "\n"
+                         "Exit status: 0 done; 1 problems found (source errors, check findings, a bank\n"
+                         "that cannot be dumped exactly, skipped imports or exports); 2 bad usage or\n"
+                         "unreadable input."));
     parser.addPositionalArgument(QStringLiteral("command"), commandNames() + QLatin1Char('.'),
                                  QStringLiteral("COMMAND [OPTIONS] FILE"));
     parser.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")},
@@ -721,7 +790,9 @@ int runBuildCommand(const QStringList &arguments)
     }
     if (cmd.verbose)
         printError(QStringLiteral("%1: %2 tests, %3 questions, %4 links written")
-                       .arg(cmd.output).arg(loaded.content.tests.size()).arg(loaded.content.questions.size())
+                       .arg(cmd.output)
+                       .arg(loaded.content.tests.size())
+                       .arg(loaded.content.questions.size())
                        .arg(loaded.content.links.size()));
     return ExitStatus::Ok;
 }
@@ -774,7 +845,11 @@ int runCheckCommand(const QStringList &arguments)
     }
     if (cmd.verbose)
         printError(QStringLiteral("%1: %2 tests, %3 questions: %4 error(s), %5 warning(s)")
-                       .arg(path).arg(content.tests.size()).arg(content.questions.size()).arg(errors).arg(warnings));
+                       .arg(path)
+                       .arg(content.tests.size())
+                       .arg(content.questions.size())
+                       .arg(errors)
+                       .arg(warnings));
     return errors > 0 || (cmd.strict && warnings > 0) ? ExitStatus::Problems : ExitStatus::Ok;
 }
 
@@ -807,12 +882,14 @@ int runDumpCommand(const QStringList &arguments)
             refusals.push_back(f);
         for (size_t i = 0; i < read.content.tests.size(); ++i)
             if (read.content.tests[i].id.isNull())
-                refusals.push_back(Finding{Finding::Error, testSubject(read.content.tests[i], int(i)),
-                                           QStringLiteral("the id is NULL"), {}});
+                refusals.push_back(Finding{
+                    Finding::Error, testSubject(read.content.tests[i], int(i)), QStringLiteral("the id is NULL"), {}});
         for (size_t i = 0; i < read.content.questions.size(); ++i)
             if (read.content.questions[i].id.isNull())
-                refusals.push_back(Finding{Finding::Error, questionSubject(read.content.questions[i], int(i)),
-                                           QStringLiteral("the id is NULL"), {}});
+                refusals.push_back(Finding{Finding::Error,
+                                           questionSubject(read.content.questions[i], int(i)),
+                                           QStringLiteral("the id is NULL"),
+                                           {}});
     }
     if (!refusals.empty()) {
         for (const Finding &f : refusals)
@@ -827,7 +904,9 @@ int runDumpCommand(const QStringList &arguments)
         return ExitStatus::Usage;
     if (cmd.verbose)
         printError(QStringLiteral("%1: %2 tests, %3 questions, %4 links dumped")
-                       .arg(path).arg(read.content.tests.size()).arg(read.content.questions.size())
+                       .arg(path)
+                       .arg(read.content.tests.size())
+                       .arg(read.content.questions.size())
                        .arg(read.content.links.size()));
     return ExitStatus::Ok;
 }
@@ -853,8 +932,9 @@ int runImportCommand(const QStringList &arguments)
     const QByteArray bytes = file.readAll();
 
     if (!cmd.testName.isEmpty() && cmd.format != QLatin1String("aiken")) {
-        usageError(QStringLiteral("import"), QStringLiteral("--test names the test of an Aiken file; GIFT and Moodle XML "
-                                                            "files name their tests by their categories"));
+        usageError(QStringLiteral("import"),
+                   QStringLiteral("--test names the test of an Aiken file; GIFT and Moodle XML "
+                                  "files name their tests by their categories"));
         return ExitStatus::Usage;
     }
     const QString testName = cmd.testName.isEmpty() ? QFileInfo(path).completeBaseName() : cmd.testName;
@@ -862,13 +942,18 @@ int runImportCommand(const QStringList &arguments)
     try {
         if (cmd.format == QLatin1String("gift") || cmd.format == QLatin1String("aiken")) {
             if (looksLikeXml(bytes)) {
-                printError(QStringLiteral("%1: looks like Moodle XML, not %2; try --format moodle-xml")
-                               .arg(path, cmd.format == QLatin1String("aiken") ? QStringLiteral("Aiken") : QStringLiteral("GIFT")));
+                printError(
+                    QStringLiteral("%1: looks like Moodle XML, not %2; try --format moodle-xml")
+                        .arg(path,
+                             cmd.format == QLatin1String("aiken") ? QStringLiteral("Aiken") : QStringLiteral("GIFT")));
                 return ExitStatus::Usage;
             }
             const Utf8Fault fault = findUtf8Fault(bytes);
             if (fault.found) {
-                printError(QStringLiteral("%1:%2:%3: not UTF-8 text: %4").arg(path).arg(fault.line).arg(fault.column)
+                printError(QStringLiteral("%1:%2:%3: not UTF-8 text: %4")
+                               .arg(path)
+                               .arg(fault.line)
+                               .arg(fault.column)
                                .arg(fault.description));
                 return ExitStatus::Usage;
             }
@@ -899,7 +984,9 @@ int runImportCommand(const QStringList &arguments)
         return ExitStatus::Usage;
     if (cmd.verbose || collector.skippedCount() > 0)
         printError(QStringLiteral("%1: %2 question(s) imported, %3 skipped")
-                       .arg(path).arg(collector.importedCount()).arg(collector.skippedCount()));
+                       .arg(path)
+                       .arg(collector.importedCount())
+                       .arg(collector.skippedCount()));
     return collector.skippedCount() == 0 ? ExitStatus::Ok : ExitStatus::Problems;
 }
 
@@ -917,8 +1004,8 @@ int runExportCommand(const QStringList &arguments)
     if (!content)
         return status;
     const bool gift = cmd.format == QLatin1String("gift");
-    const ExportPlan plan = ExportPlan::fromContent(*content, path, gift ? ExportPlan::Format::Gift
-                                                                         : ExportPlan::Format::MoodleXml);
+    const ExportPlan plan =
+        ExportPlan::fromContent(*content, path, gift ? ExportPlan::Format::Gift : ExportPlan::Format::MoodleXml);
     const QString origin = QFileInfo(path).fileName();
     const QByteArray bytes = gift ? exportGift(plan, origin) : exportMoodleXml(plan, origin);
     for (const QString &line : plan.skipped)
@@ -930,7 +1017,10 @@ int runExportCommand(const QStringList &arguments)
     // Whatever is left out is counted, not only on request.
     if (cmd.verbose || !plan.skipped.isEmpty())
         printError(QStringLiteral("%1: %2 question(s) exported in %3 categories, %4 skipped%5%6")
-                       .arg(path).arg(plan.exportedCount()).arg(plan.categoryCount()).arg(plan.skippedQuestions)
+                       .arg(path)
+                       .arg(plan.exportedCount())
+                       .arg(plan.categoryCount())
+                       .arg(plan.skippedQuestions)
                        .arg(plan.skipped.size() > plan.skippedQuestions
                                 ? QStringLiteral("; %1 empty test(s) or link(s) to missing questions left out")
                                       .arg(plan.skipped.size() - plan.skippedQuestions)
@@ -957,8 +1047,8 @@ int runInstallCommand(const QStringList &arguments)
         return ExitStatus::Usage;
     }
     if (const QString refused = InstallPlace::nameRefusal(cmd.name); !refused.isEmpty()) {
-        usageError(QStringLiteral("install"), QStringLiteral("%1; allowed are %2")
-                                                  .arg(refused, InstallPlace::allowedNameCharacters()));
+        usageError(QStringLiteral("install"),
+                   QStringLiteral("%1; allowed are %2").arg(refused, InstallPlace::allowedNameCharacters()));
         return ExitStatus::Usage;
     }
     if (const QString refused = DesktopEntry::titleRefusal(cmd.title); !cmd.title.isNull() && !refused.isEmpty()) {
@@ -994,8 +1084,8 @@ int runUninstallCommand(const QStringList &arguments)
         return cmd.exitNow;
     const QString name = cmd.positional.first();
     if (const QString refused = InstallPlace::nameRefusal(name); !refused.isEmpty()) {
-        usageError(QStringLiteral("uninstall"), QStringLiteral("%1; allowed are %2")
-                                                    .arg(refused, InstallPlace::allowedNameCharacters()));
+        usageError(QStringLiteral("uninstall"),
+                   QStringLiteral("%1; allowed are %2").arg(refused, InstallPlace::allowedNameCharacters()));
         return ExitStatus::Usage;
     }
     const InstallPlace place = cmd.system ? InstallPlace::forSystem() : InstallPlace::forUser();
@@ -1023,4 +1113,4 @@ int runPreviewCommand(const QStringList &arguments)
     return runPreviewProgram(QCoreApplication::applicationFilePath(), arguments);
 }
 
-} // namespace
+}   // namespace

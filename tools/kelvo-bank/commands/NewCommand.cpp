@@ -25,13 +25,15 @@ int writeStarterSource(const QString &path, const QString &toolPath, bool verbos
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix != QLatin1String("yaml") && suffix != QLatin1String("yml")) {
         printError(QStringLiteral("kelvo-bank new: %1: a source's name ends in .yaml or .yml (check, verify and build "
-                                  "know a source by it)").arg(path));
+                                  "know a source by it)")
+                       .arg(path));
         return ExitStatus::Usage;
     }
     const QFileInfo info(path);
     if (info.exists() || info.isSymLink()) {
         printError(QStringLiteral("kelvo-bank new: %1 already exists; new never writes over a file, so choose "
-                                  "another name").arg(path));
+                                  "another name")
+                       .arg(path));
         return ExitStatus::Usage;
     }
 

@@ -46,6 +46,7 @@ int runPreviewProgram(const QString &toolPath, const QStringList &arguments)
         argv.push_back(s.data());
     argv.push_back(nullptr);
     ::execv(argv.front(), argv.data());
-    printError(QStringLiteral("kelvo-bank preview: cannot start %1: %2").arg(program, QString::fromLocal8Bit(std::strerror(errno))));
+    printError(QStringLiteral("kelvo-bank preview: cannot start %1: %2")
+                   .arg(program, QString::fromLocal8Bit(std::strerror(errno))));
     return ExitStatus::Usage;
 }

@@ -31,4 +31,4 @@ QString installedPath(const QString &toolPath)
     return QFileInfo(path).isFile() ? path : QString();
 }
 
-} // namespace SourceSchema
+}   // namespace SourceSchema

@@ -18,4 +18,4 @@ QString installedPath(const QString &toolPath);
 // Where installedPath() looks.
 QString expectedPath(const QString &toolPath);
 
-} // namespace SourceSchema
+}   // namespace SourceSchema

@@ -1,8 +1,10 @@
 #include "VerifyCommand.h"
 
 #include "Commands.h"
-#include <console/Console.h>
+
 #include <core/KelvoError.h>
+
+#include <console/Console.h>
 #include <verify/CompileServer.h>
 #include <verify/Sandbox.h>
 #include <verify/TerminalText.h>
@@ -38,7 +40,8 @@ int verifySourceFile(const QString &path, const VerifyOptions &options)
             why = Sandbox::hiddenToolReason({QStringLiteral("mcs"), QStringLiteral("mono")});
         if (!why.isEmpty()) {
             printError(QStringLiteral("kelvo-bank verify: the sandbox cannot start, so no code of the bank is run: %1. "
-                                      "For a bank you trust, --no-sandbox runs its code with your rights.").arg(why));
+                                      "For a bank you trust, --no-sandbox runs its code with your rights.")
+                           .arg(why));
             return ExitStatus::Usage;
         }
     }
@@ -75,10 +78,13 @@ int verifySourceFile(const QString &path, const VerifyOptions &options)
         });
     pool.waitForDone();
     if (options.verbose && server)
-        printError(QStringLiteral("kelvo-bank verify: %1 unit(s) compiled by the compile server, %2 alone; %3 program(s) run; "
-                                  "processes bounded by %4")
-                       .arg(server->unitsServed()).arg(server->unitsAlone()).arg(Verifier::programsRun())
-                       .arg(Sandbox::boundsDescription()));
+        printError(
+            QStringLiteral("kelvo-bank verify: %1 unit(s) compiled by the compile server, %2 alone; %3 program(s) run; "
+                           "processes bounded by %4")
+                .arg(server->unitsServed())
+                .arg(server->unitsAlone())
+                .arg(Verifier::programsRun())
+                .arg(Sandbox::boundsDescription()));
     if (Sandbox::stopRequested())
         return 128 + Sandbox::stopSignal();
 
@@ -90,7 +96,8 @@ int verifySourceFile(const QString &path, const VerifyOptions &options)
         const VerifyCase &c = source.cases[i];
         const Verifier::Outcome &r = results[i];
         all.insert(all.end(), r.findings.begin(), r.findings.end());
-        if (std::any_of(r.findings.begin(), r.findings.end(), [](const Finding &f) { return f.severity == Finding::Error; }))
+        if (std::any_of(r.findings.begin(), r.findings.end(),
+                        [](const Finding &f) { return f.severity == Finding::Error; }))
             ++failed;
         const Verifier::Proof proof = r.judged ? r.proof : Verifier::prove(r.key, {});
         const QList<Verifier::Key> key = Verifier::keyOf(c.answers);
@@ -103,8 +110,13 @@ int verifySourceFile(const QString &path, const VerifyOptions &options)
         provedNumbers += proof.provedNumbers;
         if (options.verbose)
             printError(QStringLiteral("%1:%2: %3: %4 of %5 marks and %6 of %7 numbers proved")
-                           .arg(path).arg(c.verifyMark.line).arg(VerifyCase::subjectFor(c.title))
-                           .arg(proof.provedMarks).arg(options_).arg(proof.provedNumbers).arg(boxes));
+                           .arg(path)
+                           .arg(c.verifyMark.line)
+                           .arg(VerifyCase::subjectFor(c.title))
+                           .arg(proof.provedMarks)
+                           .arg(options_)
+                           .arg(proof.provedNumbers)
+                           .arg(boxes));
         if (options.mutants && r.holds) {
             // Marks and numbers do not change the code: the observations serve every mutant.
             for (const Verifier::Mutant &m : Verifier::mutants(r.key, c.type == QLatin1String("multiple"))) {
@@ -118,21 +130,30 @@ int verifySourceFile(const QString &path, const VerifyOptions &options)
         }
     }
     // Errors and findings in source order.
-    std::stable_sort(all.begin(), all.end(), [](const Finding &a, const Finding &b) { return a.mark.line < b.mark.line; });
+    std::stable_sort(all.begin(), all.end(),
+                     [](const Finding &a, const Finding &b) { return a.mark.line < b.mark.line; });
     // Messages quote what programs printed: nothing of it may steer the terminal.
     for (const Finding &f : all)
         printResult(TerminalText::escaped(f.format(path)));
 
-    printError(QStringLiteral("%1: %2 of %3 marks and %4 of %5 numbers proved").arg(path).arg(provedMarks).arg(marks)
-                   .arg(provedNumbers).arg(numbers));
+    printError(QStringLiteral("%1: %2 of %3 marks and %4 of %5 numbers proved")
+                   .arg(path)
+                   .arg(provedMarks)
+                   .arg(marks)
+                   .arg(provedNumbers)
+                   .arg(numbers));
     if (options.mutants)
         printError(QStringLiteral("%1: %2 mutant(s), %3 surviving").arg(path).arg(mutantCount).arg(survivors));
     const int verified = int(source.cases.size()) - failed;
     if (options.verbose)
         printError(QStringLiteral("%1: %2 question(s): %3 verified, %4 failed, %5 without a verify block")
-                       .arg(path).arg(source.questions).arg(verified).arg(failed + int(source.errors.size()))
+                       .arg(path)
+                       .arg(source.questions)
+                       .arg(verified)
+                       .arg(failed + int(source.errors.size()))
                        .arg(source.questions - int(source.cases.size()) - int(source.errors.size())));
     // Warnings (a mark or number not proved, without --strict) do not fail the run.
-    const bool errors = std::any_of(all.begin(), all.end(), [](const Finding &f) { return f.severity == Finding::Error; });
+    const bool errors =
+        std::any_of(all.begin(), all.end(), [](const Finding &f) { return f.severity == Finding::Error; });
     return errors ? ExitStatus::Problems : ExitStatus::Ok;
 }

@@ -4,11 +4,11 @@
 
 struct VerifyOptions
 {
-    int jobs = 1;          // questions compiled at a time
-    bool strict = false;   // a question without a verify block, or a mark or number not proved, is a finding
-    bool verbose = false;  // a line per question and a summary on stderr
-    bool mutants = false;  // list every changed mark or number that still passes
-    bool noSandbox = false; // run the bank's code without bubblewrap (a bank the author trusts)
+    int jobs = 1;             // questions compiled at a time
+    bool strict = false;      // a question without a verify block, or a mark or number not proved, is a finding
+    bool verbose = false;     // a line per question and a summary on stderr
+    bool mutants = false;     // list every changed mark or number that still passes
+    bool noSandbox = false;   // run the bank's code without bubblewrap (a bank the author trusts)
 };
 
 // Proves every question's verify block of the source at `path` with the C# 2.0 compiler,

@@ -1,13 +1,15 @@
 #include "BankInstaller.h"
 
+#include "DesktopEntry.h"
+
+#include <core/KelvoError.h>
+
+#include <console/Console.h>
+#include <console/ExitStatus.h>
+#include <console/OutputFile.h>
 #include <source/BankChecks.h>
 #include <source/BankReader.h>
 #include <source/BankWriter.h>
-#include <console/ExitStatus.h>
-#include <console/Console.h>
-#include "DesktopEntry.h"
-#include <core/KelvoError.h>
-#include <console/OutputFile.h>
 #include <verify/SourceCheck.h>
 
 #include <QDir>
@@ -178,7 +180,7 @@ std::optional<QByteArray> entryBytes(const QString &path)
     return file.readAll();
 }
 
-} // namespace
+}   // namespace
 
 QString BankInstaller::unwritable(const QStringList &folders) const
 {
@@ -213,7 +215,8 @@ int BankInstaller::install(const QString &inputPath, const QString &name, const 
     // Someone else's entry under the same file name is not taken over.
     if (entryExisted && oldEntry && !DesktopEntry::isOwnEntry(*oldEntry, name, link)) {
         printError(QStringLiteral("kelvo-bank install: %1: a menu entry that install did not write is there already; "
-                                  "nothing installed (move it away, or choose another --name)").arg(entryFile));
+                                  "nothing installed (move it away, or choose another --name)")
+                       .arg(entryFile));
         return ExitStatus::Usage;
     }
     QString entryTitle = title;
@@ -265,8 +268,10 @@ int BankInstaller::install(const QString &inputPath, const QString &name, const 
     };
     auto fail = [&](const QString &why) {
         undo();
-        printError(QStringLiteral("kelvo-bank install: %1; %2").arg(why, reinstall ? QStringLiteral("the bank installed before stays")
-                                                                                      : QStringLiteral("nothing installed")));
+        printError(QStringLiteral("kelvo-bank install: %1; %2")
+                       .arg(why,
+                            reinstall ? QStringLiteral("the bank installed before stays")
+                                      : QStringLiteral("nothing installed")));
         return ExitStatus::Usage;
     };
 
@@ -290,8 +295,9 @@ int BankInstaller::install(const QString &inputPath, const QString &name, const 
     if (m_place.isSystem()) {
         // For every user, whatever root's umask: folders to enter, files to read.
         const auto folderMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                              | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
-        const auto fileMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+            | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+        const auto fileMode =
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
         for (const QString &f : created)
             QFile::setPermissions(f, folderMode);
         QFile::setPermissions(folder, folderMode);
@@ -299,11 +305,13 @@ int BankInstaller::install(const QString &inputPath, const QString &name, const 
         QFile::setPermissions(entryFile, fileMode);
     }
     if (const QString failure = installIcons(); !failure.isEmpty())
-        printError(QStringLiteral("kelvo-bank install: note: %1; the menu shows the entry without Kelvo's icon").arg(failure));
+        printError(
+            QStringLiteral("kelvo-bank install: note: %1; the menu shows the entry without Kelvo's icon").arg(failure));
 
     printResult(QStringLiteral("%1 '%2': %3 tests, %4 questions")
                     .arg(reinstall ? QStringLiteral("Reinstalled") : QStringLiteral("Installed"), name)
-                    .arg(input->content.tests.size()).arg(input->content.questions.size()));
+                    .arg(input->content.tests.size())
+                    .arg(input->content.questions.size()));
     printResult(QStringLiteral("  bank:    %1").arg(bankFile));
     printResult(QStringLiteral("  program: %1 -> %2").arg(link, programPath));
     printResult(QStringLiteral("  menu:    \"%1\" (%2)").arg(entryTitle.trimmed(), entryFile));
@@ -314,7 +322,8 @@ int BankInstaller::install(const QString &inputPath, const QString &name, const 
 
 QString BankInstaller::installIcons() const
 {
-    const auto fileMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const auto fileMode =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     for (const IconFile &icon : kIcons) {
         const QString target = m_place.iconThemeFolder() + QLatin1Char('/') + QLatin1String(icon.themePath);
         QFile resource(QString::fromLatin1(icon.resource));
@@ -332,7 +341,8 @@ QString BankInstaller::installIcons() const
             return failure;
         if (m_place.isSystem()) {
             for (const QString &f : made)
-                QFile::setPermissions(f, fileMode | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther);
+                QFile::setPermissions(f,
+                                      fileMode | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther);
             QFile::setPermissions(target, fileMode);
         }
     }
@@ -347,7 +357,8 @@ void BankInstaller::removeIcons() const
         QFile resource(QString::fromLatin1(icon.resource));
         const QFileInfo info(target);
         // Only the icon install put there: another (a package's own, say) has other bytes.
-        if (info.isSymLink() || !info.isFile() || !resource.open(QIODevice::ReadOnly) || fileBytes(target) != resource.readAll())
+        if (info.isSymLink() || !info.isFile() || !resource.open(QIODevice::ReadOnly)
+            || fileBytes(target) != resource.readAll())
             continue;
         removeFile(target);
         // The size folders install made go with it, when nothing else is in them.
@@ -371,16 +382,20 @@ int BankInstaller::uninstall(const QString &name, bool force) const
     // An entry under the bank's file name that install did not write is not the bank's.
     const bool hasEntry = entry && DesktopEntry::isOwnEntry(*entry, name, link);
     const QString foreignEntry = hasEntryFile && !hasEntry
-        ? QStringLiteral("; the menu entry %1 is not one install wrote, and stays").arg(entryFile) : QString();
-    const QString again = QStringLiteral("kelvo-bank uninstall %1%2").arg(name, m_place.isSystem() ? QStringLiteral(" --system") : QString());
+        ? QStringLiteral("; the menu entry %1 is not one install wrote, and stays").arg(entryFile)
+        : QString();
+    const QString again = QStringLiteral("kelvo-bank uninstall %1%2")
+                              .arg(name, m_place.isSystem() ? QStringLiteral(" --system") : QString());
     if (!hasFolder && !hasEntry) {
         const InstallPlace other = m_place.isSystem() ? InstallPlace::forUser() : InstallPlace::forSystem();
         const bool elsewhere = QFileInfo(other.bankFolder(name)).isDir();
         printError(QStringLiteral("kelvo-bank uninstall: no bank named '%1' is installed in %2%3%4")
                        .arg(name, m_place.banksFolder(),
-                            elsewhere ? (m_place.isSystem() ? QStringLiteral(" (one is installed for this user: leave out --system)")
-                                                            : QStringLiteral(" (one is installed for all users: add --system)"))
-                                      : QString(), foreignEntry));
+                            elsewhere ? (m_place.isSystem()
+                                             ? QStringLiteral(" (one is installed for this user: leave out --system)")
+                                             : QStringLiteral(" (one is installed for all users: add --system)"))
+                                      : QString(),
+                            foreignEntry));
         return ExitStatus::Usage;
     }
 
@@ -389,24 +404,28 @@ int BankInstaller::uninstall(const QString &name, bool force) const
     QStringList foreign;
     if (hasFolder) {
         if (!folderInfo.isDir() || folderInfo.isSymLink()) {
-            printError(QStringLiteral("kelvo-bank uninstall: %1 is not a folder made by install; nothing removed (move it "
-                                      "away, then run '%2' again to remove the menu entry)").arg(folder, again));
+            printError(
+                QStringLiteral("kelvo-bank uninstall: %1 is not a folder made by install; nothing removed (move it "
+                               "away, then run '%2' again to remove the menu entry)")
+                    .arg(folder, again));
             return ExitStatus::Usage;
         }
-        const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const QFileInfoList entries =
+            QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         for (const QFileInfo &e : entries) {
             const bool ours = (e.fileName() == QLatin1String("db.abs") && e.isFile() && !e.isSymLink())
-                           || (e.fileName() == QLatin1String("kelvo") && e.isSymLink());
+                || (e.fileName() == QLatin1String("kelvo") && e.isSymLink());
             if (!ours)
                 foreign << e.fileName();
         }
         if (!foreign.isEmpty() && !force) {
-            printError(QStringLiteral("kelvo-bank uninstall: %1 holds what install did not put there (%2); nothing removed. "
-                                      "Move %3 out of the folder and run '%4' again, or run '%4 --force' to remove only "
-                                      "what install made (db.abs, the link kelvo and the menu entry) and keep the folder "
-                                      "with the rest")
-                           .arg(folder, foreign.join(QStringLiteral(", ")),
-                                foreign.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"), again));
+            printError(
+                QStringLiteral("kelvo-bank uninstall: %1 holds what install did not put there (%2); nothing removed. "
+                               "Move %3 out of the folder and run '%4' again, or run '%4 --force' to remove only "
+                               "what install made (db.abs, the link kelvo and the menu entry) and keep the folder "
+                               "with the rest")
+                    .arg(folder, foreign.join(QStringLiteral(", ")),
+                         foreign.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"), again));
             return ExitStatus::Usage;
         }
     }
@@ -453,13 +472,17 @@ int BankInstaller::uninstall(const QString &name, bool force) const
         removeIcons();
     for (const QString &f : failures)
         printError(QStringLiteral("kelvo-bank uninstall: %1").arg(f));
-    printResult(QStringLiteral("Removed '%1': %2%3%4").arg(name, removed.join(QStringLiteral(", ")), kept, foreignEntry));
+    printResult(
+        QStringLiteral("Removed '%1': %2%3%4").arg(name, removed.join(QStringLiteral(", ")), kept, foreignEntry));
     return failures.isEmpty() ? ExitStatus::Ok : ExitStatus::Usage;
 }
 
 int BankInstaller::list(const QList<InstallPlace> &places)
 {
-    struct Row { QString name, tests, questions, where; };
+    struct Row
+    {
+        QString name, tests, questions, where;
+    };
     QList<Row> rows;
     QStringList looked;
     int status = ExitStatus::Ok;
@@ -507,11 +530,13 @@ int BankInstaller::list(const QList<InstallPlace> &places)
                 }
             }
             if (!link.exists() && !linkBlocked) {
-                printError(QStringLiteral("%1: the link to the program %2%3")
-                               .arg(link.filePath(), link.isSymLink() ? QStringLiteral("points to %1, which does not exist")
-                                                                                .arg(link.symLinkTarget())
-                                                                          : QStringLiteral("is missing"),
-                                    bankBlocked ? QString() : QStringLiteral("; install the bank again (%1)").arg(install)));
+                printError(
+                    QStringLiteral("%1: the link to the program %2%3")
+                        .arg(link.filePath(),
+                             link.isSymLink()
+                                 ? QStringLiteral("points to %1, which does not exist").arg(link.symLinkTarget())
+                                 : QStringLiteral("is missing"),
+                             bankBlocked ? QString() : QStringLiteral("; install the bank again (%1)").arg(install)));
                 status = ExitStatus::Problems;
             }
             rows << row;
@@ -521,7 +546,8 @@ int BankInstaller::list(const QList<InstallPlace> &places)
         printResult(QStringLiteral("No banks installed (looked in %1)").arg(looked.join(QStringLiteral(" and "))));
         return status;
     }
-    rows.prepend(Row{QStringLiteral("NAME"), QStringLiteral("TESTS"), QStringLiteral("QUESTIONS"), QStringLiteral("WHERE")});
+    rows.prepend(
+        Row{QStringLiteral("NAME"), QStringLiteral("TESTS"), QStringLiteral("QUESTIONS"), QStringLiteral("WHERE")});
     int nameWidth = 0, testsWidth = 0, questionsWidth = 0;
     for (const Row &r : rows) {
         nameWidth = std::max(nameWidth, int(r.name.size()));
@@ -530,6 +556,9 @@ int BankInstaller::list(const QList<InstallPlace> &places)
     }
     for (const Row &r : rows)
         printResult(QStringLiteral("%1  %2  %3  %4")
-                        .arg(r.name, -nameWidth).arg(r.tests, testsWidth).arg(r.questions, questionsWidth).arg(r.where));
+                        .arg(r.name, -nameWidth)
+                        .arg(r.tests, testsWidth)
+                        .arg(r.questions, questionsWidth)
+                        .arg(r.where));
     return status;
 }

@@ -11,7 +11,10 @@
 class BankInstaller
 {
 public:
-    explicit BankInstaller(const InstallPlace &place) : m_place(place) {}
+    explicit BankInstaller(const InstallPlace &place)
+        : m_place(place)
+    {
+    }
 
     // `input` is a bank or a YAML source (built first); both must pass the checks of
     // `kelvo-bank check`. `programPath` is the program the bank's link points to. `title` is

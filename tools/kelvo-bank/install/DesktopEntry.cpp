@@ -51,26 +51,27 @@ QByteArray DesktopEntry::text(const QString &name, const QString &title, const Q
 {
     for (const QChar c : programPath)
         if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            throw KelvoError(QStringLiteral("%1: the path holds a control character, which a desktop entry cannot carry")
-                                 .arg(programPath));
+            throw KelvoError(
+                QStringLiteral("%1: the path holds a control character, which a desktop entry cannot carry")
+                    .arg(programPath));
     if (const QString refused = titleRefusal(title); !refused.isEmpty())
         throw KelvoError(refused);
     // A string value escapes its backslashes; leading spaces would be dropped by readers.
     QString shownTitle = title.trimmed();
     shownTitle.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    const QString entry = QStringLiteral(
-        "[Desktop Entry]\n"
-        "Type=Application\n"
-        "Name=%4\n"
-        "GenericName=Practice Test\n"
-        "Comment=Practise the tests of the question bank %1\n"
-        "Categories=%2\n"
-        "Icon=io.github.kelvo.Kelvo\n"
-        "Exec=%3\n"
-        "Terminal=false\n"
-        "StartupNotify=true\n"
-        "StartupWMClass=Kelvo\n"
-        "X-Kelvo-Bank=%1\n").arg(name, categories(), execArgument(programPath), shownTitle);
+    const QString entry = QStringLiteral("[Desktop Entry]\n"
+                                         "Type=Application\n"
+                                         "Name=%4\n"
+                                         "GenericName=Practice Test\n"
+                                         "Comment=Practise the tests of the question bank %1\n"
+                                         "Categories=%2\n"
+                                         "Icon=io.github.kelvo.Kelvo\n"
+                                         "Exec=%3\n"
+                                         "Terminal=false\n"
+                                         "StartupNotify=true\n"
+                                         "StartupWMClass=Kelvo\n"
+                                         "X-Kelvo-Bank=%1\n")
+                              .arg(name, categories(), execArgument(programPath), shownTitle);
     return entry.toUtf8();
 }
 
@@ -91,8 +92,11 @@ QString DesktopEntry::titleOf(const QByteArray &entry)
         for (int i = 0; i < value.size(); ++i) {
             if (value.at(i) == u'\\' && i + 1 < value.size()) {
                 const QChar next = value.at(++i);
-                title += next == u's' ? QChar(u' ') : next == u'n' ? QChar(u'\n') : next == u't' ? QChar(u'\t')
-                       : next == u'r' ? QChar(u'\r') : next;
+                title += next == u's' ? QChar(u' ')
+                    : next == u'n'    ? QChar(u'\n')
+                    : next == u't'    ? QChar(u'\t')
+                    : next == u'r'    ? QChar(u'\r')
+                                      : next;
             } else {
                 title += value.at(i);
             }

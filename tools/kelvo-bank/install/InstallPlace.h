@@ -31,7 +31,11 @@ public:
     static QString allowedNameCharacters();
 
 private:
-    InstallPlace(const QString &dataFolder, bool system) : m_dataFolder(dataFolder), m_system(system) {}
+    InstallPlace(const QString &dataFolder, bool system)
+        : m_dataFolder(dataFolder),
+          m_system(system)
+    {
+    }
     QString m_dataFolder;
     bool m_system = false;
 };

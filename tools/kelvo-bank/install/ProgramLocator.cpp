@@ -18,7 +18,7 @@ QString unusable(const QString &path)
     return QString();
 }
 
-} // namespace
+}   // namespace
 
 QStringList ProgramLocator::candidates(const QString &toolPath)
 {
@@ -43,6 +43,7 @@ ProgramLocator::Result ProgramLocator::locate(const QString &toolPath, const QSt
             return {candidate, QString()};
         tried << why;
     }
-    return {QString(), QStringLiteral("no installed Kelvo program to link (%1); give its path with --program PATH")
-                           .arg(tried.join(QStringLiteral("; ")))};
+    return {QString(),
+            QStringLiteral("no installed Kelvo program to link (%1); give its path with --program PATH")
+                .arg(tried.join(QStringLiteral("; ")))};
 }

@@ -11,8 +11,8 @@ class ProgramLocator
 public:
     struct Result
     {
-        QString path;       // absolute and clean; empty when none was found
-        QString failure;    // why not, naming every path tried
+        QString path;      // absolute and clean; empty when none was found
+        QString failure;   // why not, naming every path tried
     };
 
     static QStringList candidates(const QString &toolPath);

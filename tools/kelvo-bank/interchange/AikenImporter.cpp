@@ -35,7 +35,7 @@ QString shortened(const QString &text)
     return text.size() > 40 ? text.left(37) + QStringLiteral("...") : text;
 }
 
-} // namespace
+}   // namespace
 
 void importAiken(const QString &text, const QString &fileName, const QString &testName, ImportCollector &collector,
                  QStringList &errors)
@@ -59,7 +59,8 @@ void importAiken(const QString &text, const QString &fileName, const QString &te
             ++lineEnd;
         const QString line = phpTrim(source.mid(lineStart, lineEnd - lineStart));
         ++lineNumber;
-        lineStart = lineEnd + (lineEnd + 1 < source.size() && source[lineEnd] == u'\r' && source[lineEnd + 1] == u'\n' ? 2 : 1);
+        lineStart =
+            lineEnd + (lineEnd + 1 < source.size() && source[lineEnd] == u'\r' && source[lineEnd + 1] == u'\n' ? 2 : 1);
 
         if (line.toUtf8().size() < 2)
             continue;   // blank lines, and lines of a single byte, are no part of any question
@@ -78,12 +79,18 @@ void importAiken(const QString &text, const QString &fileName, const QString &te
             const int count = int(open->question.options.size());
             const int right = letter.isEmpty() ? -1 : letter[0].unicode() - u'A';
             if (count < 2) {
-                error(lineNumber, QStringLiteral("the question of line %1 has %2 option(s); a multiple-choice question needs "
-                                                 "at least two (option lines begin with a capital letter and ')' or '.')")
-                                      .arg(open->line).arg(count));
+                error(lineNumber,
+                      QStringLiteral("the question of line %1 has %2 option(s); a multiple-choice question needs "
+                                     "at least two (option lines begin with a capital letter and ')' or '.')")
+                          .arg(open->line)
+                          .arg(count));
             } else if (right < 0 || right >= count) {
-                error(lineNumber, QStringLiteral("'%1' names no option of the question of line %2: it has %3, A to %4")
-                                      .arg(shortened(line)).arg(open->line).arg(count).arg(QChar(u'A' + count - 1)));
+                error(lineNumber,
+                      QStringLiteral("'%1' names no option of the question of line %2: it has %3, A to %4")
+                          .arg(shortened(line))
+                          .arg(open->line)
+                          .arg(count)
+                          .arg(QChar(u'A' + count - 1)));
             } else {
                 open->question.options[size_t(right)].grade = 100;
                 done.push_back(*open);
@@ -91,8 +98,10 @@ void importAiken(const QString &text, const QString &fileName, const QString &te
             open.reset();
         } else {
             if (open)
-                error(open->line, QStringLiteral("the question has no 'ANSWER:' line before line %1, which Aiken reads as the "
-                                                 "next question (a question's text is one line)").arg(lineNumber));
+                error(open->line,
+                      QStringLiteral("the question has no 'ANSWER:' line before line %1, which Aiken reads as the "
+                                     "next question (a question's text is one line)")
+                          .arg(lineNumber));
             open = OpenQuestion();
             open->line = lineNumber;
             open->question.text = line;

@@ -10,12 +10,23 @@ bool isBreak(QChar c)
 void appendEscaped(QString &out, QChar c)
 {
     switch (c.unicode()) {
-    case u'<': out += QLatin1String("&lt;"); break;
-    case u'>': out += QLatin1String("&gt;"); break;
-    case u'&': out += QLatin1String("&amp;"); break;
-    case u'"': out += QLatin1String("&quot;"); break;
-    case 0xA0: out += QLatin1String("&#160;"); break;
-    default: out += c;
+    case u'<':
+        out += QLatin1String("&lt;");
+        break;
+    case u'>':
+        out += QLatin1String("&gt;");
+        break;
+    case u'&':
+        out += QLatin1String("&amp;");
+        break;
+    case u'"':
+        out += QLatin1String("&quot;");
+        break;
+    case 0xA0:
+        out += QLatin1String("&#160;");
+        break;
+    default:
+        out += c;
     }
 }
 
@@ -30,7 +41,7 @@ bool isAsciiLetter(QChar c)
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
-} // namespace
+}   // namespace
 
 QString htmlText(const QString &text, HtmlMode mode)
 {

@@ -13,12 +13,11 @@
 //    "pre" (a browser shows a bare one as a space);
 //  - the code in one <pre> after the text, a line break after "<pre>" (HTML drops the first
 //    one), its leading line breaks and trailing white space as character references.
-enum class HtmlMode
-{
-    Block,  // a question text, caption or explanation
-    Name,   // a question's name: Moodle keeps it as text through clean_param(PARAM_TEXT),
-            // whose strip_tags() drops what looks like a tag; "<" is written as "&lt;" only
-            // where strip_tags() would take it for one, ">" and '"' as they are, a tab "&#9;"
+enum class HtmlMode {
+    Block,   // a question text, caption or explanation
+    Name,    // a question's name: Moodle keeps it as text through clean_param(PARAM_TEXT),
+             // whose strip_tags() drops what looks like a tag; "<" is written as "&lt;" only
+             // where strip_tags() would take it for one, ">" and '"' as they are, a tab "&#9;"
 };
 QString htmlText(const QString &text, HtmlMode mode = HtmlMode::Block);
 QString nameText(const QString &name);

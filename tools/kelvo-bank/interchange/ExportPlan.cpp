@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QSet>
+
 #include <algorithm>
 #include <optional>
 
@@ -89,7 +90,15 @@ std::optional<QString> exportQuestion(const QuestionRow &row, ExportPlan::Format
 bool isTagSafe(char32_t c)
 {
     switch (c) {
-    case u'%': case u'[': case u']': case u'\\': case u',': case u'<': case u'>': case u'`': case u'"':
+    case u'%':
+    case u'[':
+    case u']':
+    case u'\\':
+    case u',':
+    case u'<':
+    case u'>':
+    case u'`':
+    case u'"':
         return false;
     default:
         // Moodle matches tags without regard to case: a letter that has a lower case is
@@ -100,7 +109,7 @@ bool isTagSafe(char32_t c)
     }
 }
 
-} // namespace
+}   // namespace
 
 bool ExportedQuestion::hasNumberBoxes() const
 {
@@ -143,8 +152,12 @@ ExportPlan ExportPlan::fromContent(const BankContent &content, const QString &fi
             continue;
         const auto found = questionRow.constFind(questionId);
         if (found == questionRow.constEnd()) {
-            plan.skipped << QStringLiteral("%1: skipped a link of test %2 '%3' to question %4: the bank holds no such question")
-                                .arg(fileName).arg(testId).arg(testName.value(testId)).arg(questionId);
+            plan.skipped << QStringLiteral(
+                                "%1: skipped a link of test %2 '%3' to question %4: the bank holds no such question")
+                                .arg(fileName)
+                                .arg(testId)
+                                .arg(testName.value(testId))
+                                .arg(questionId);
             continue;
         }
         linksOfRow[*found].append({testId, linkNumber});
@@ -154,7 +167,10 @@ ExportPlan ExportPlan::fromContent(const BankContent &content, const QString &fi
         qint64 id = 0;
         if (cellInt(test.id, id) && !linkedTests.contains(id))
             plan.skipped << QStringLiteral("%1: skipped test %2 '%3': it holds no question, and the formats carry a "
-                                           "test only through its questions").arg(fileName).arg(id).arg(test.name.toString());
+                                           "test only through its questions")
+                                .arg(fileName)
+                                .arg(id)
+                                .arg(test.name.toString());
     }
 
     QStringList inNoTest;
@@ -180,11 +196,15 @@ ExportPlan ExportPlan::fromContent(const BankContent &content, const QString &fi
         for (const auto &link : links)
             question.tags << QStringLiteral("kelvo-at:%1:%2").arg(link.first).arg(link.second);
         if (const std::optional<QString> reason = exportQuestion(row, format, question)) {
-            const QString place = row.mark.isValid() ? QStringLiteral("%1:%2").arg(fileName).arg(row.mark.line) : fileName;
-            const QString where = testNames.isEmpty() ? QStringLiteral("in no test")
-                                                      : QStringLiteral("in test %1").arg(testNames.join(QStringLiteral(", ")));
+            const QString place =
+                row.mark.isValid() ? QStringLiteral("%1:%2").arg(fileName).arg(row.mark.line) : fileName;
+            const QString where = testNames.isEmpty()
+                ? QStringLiteral("in no test")
+                : QStringLiteral("in test %1").arg(testNames.join(QStringLiteral(", ")));
             plan.skipped << QStringLiteral("%1: skipped question %2 '%3' (%4): %5")
-                                .arg(place).arg(id).arg(row.title.toString(), where, *reason);
+                                .arg(place)
+                                .arg(id)
+                                .arg(row.title.toString(), where, *reason);
             ++plan.skippedQuestions;
             continue;
         }
@@ -197,7 +217,9 @@ ExportPlan ExportPlan::fromContent(const BankContent &content, const QString &fi
     }
     if (!inNoTest.isEmpty())
         plan.notes << QStringLiteral("%1: %2 question(s) in no test (%3) exported in the category '%4'")
-                          .arg(fileName).arg(inNoTest.size()).arg(inNoTest.join(QStringLiteral(", ")), noTestCategoryName());
+                          .arg(fileName)
+                          .arg(inNoTest.size())
+                          .arg(inNoTest.join(QStringLiteral(", ")), noTestCategoryName());
     return plan;
 }
 
@@ -215,7 +237,8 @@ QString tagEncode(const QString &name)
     const QList<uint> points = name.toUcs4();
     for (qsizetype i = 0; i < points.size(); ++i) {
         const char32_t c = points[i];
-        const bool innerSpace = c == u' ' && i > 0 && i + 1 < points.size() && points[i - 1] != u' ' && points[i + 1] != u' ';
+        const bool innerSpace =
+            c == u' ' && i > 0 && i + 1 < points.size() && points[i - 1] != u' ' && points[i + 1] != u' ';
         if (innerSpace || isTagSafe(c)) {
             out += QString::fromUcs4(&c, 1);
             continue;
@@ -269,17 +292,29 @@ QString moodleGradeShare(int rightCount)
 {
     // Moodle accepts only the grades of its list; these are the ones that are 100% / n.
     switch (rightCount) {
-    case 1: return QStringLiteral("100");
-    case 2: return QStringLiteral("50");
-    case 3: return QStringLiteral("33.33333");
-    case 4: return QStringLiteral("25");
-    case 5: return QStringLiteral("20");
-    case 6: return QStringLiteral("16.66667");
-    case 7: return QStringLiteral("14.28571");
-    case 8: return QStringLiteral("12.5");
-    case 9: return QStringLiteral("11.11111");
-    case 10: return QStringLiteral("10");
-    case 20: return QStringLiteral("5");
-    default: return QString();
+    case 1:
+        return QStringLiteral("100");
+    case 2:
+        return QStringLiteral("50");
+    case 3:
+        return QStringLiteral("33.33333");
+    case 4:
+        return QStringLiteral("25");
+    case 5:
+        return QStringLiteral("20");
+    case 6:
+        return QStringLiteral("16.66667");
+    case 7:
+        return QStringLiteral("14.28571");
+    case 8:
+        return QStringLiteral("12.5");
+    case 9:
+        return QStringLiteral("11.11111");
+    case 10:
+        return QStringLiteral("10");
+    case 20:
+        return QStringLiteral("5");
+    default:
+        return QString();
     }
 }

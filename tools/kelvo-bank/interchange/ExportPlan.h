@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+
 #include <optional>
 #include <vector>
 
@@ -13,21 +14,21 @@
 // that the chosen format cannot hold the same way are left out, one message line each.
 struct ExportedOption
 {
-    QStringList lines;              // the caption's lines
+    QStringList lines;   // the caption's lines
     bool right = false;
-    std::optional<int> expected;    // a number box expecting this number
+    std::optional<int> expected;   // a number box expecting this number
 };
 
 struct ExportedQuestion
 {
     qint64 id = 0;
-    QString name;           // the title as stored ("" for an empty or NULL one)
-    QString text;           // the question text, as stored
+    QString name;   // the title as stored ("" for an empty or NULL one)
+    QString text;   // the question text, as stored
     QString code;
-    QString notes;          // the explanation
-    bool multiple = false;  // check boxes: the right options share the full grade
+    QString notes;           // the explanation
+    bool multiple = false;   // check boxes: the right options share the full grade
     std::vector<ExportedOption> options;
-    QString category;       // the name of the category it is written in
+    QString category;   // the name of the category it is written in
     // "kelvo-test:3:Generics", "kelvo-at:3:17", "kelvo-null:title": what the import needs to
     // give the same rows back.
     QStringList tags;
@@ -46,9 +47,9 @@ public:
     int categoryCount() const;
 
     std::vector<ExportedQuestion> questions;
-    QStringList skipped;    // "FILE[:LINE]: skipped question 12 'Title' (test 'Name'): reason"
+    QStringList skipped;   // "FILE[:LINE]: skipped question 12 'Title' (test 'Name'): reason"
     int skippedQuestions = 0;
-    QStringList notes;      // what is written some other way than the reader may expect
+    QStringList notes;   // what is written some other way than the reader may expect
 };
 
 // The category of the questions that stand in no test.

@@ -8,7 +8,13 @@ QString giftEscape(const QString &text)
     out.reserve(text.size() + text.size() / 8);
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case u'\\': case u'~': case u'=': case u'#': case u'{': case u'}': case u':':
+        case u'\\':
+        case u'~':
+        case u'=':
+        case u'#':
+        case u'{':
+        case u'}':
+        case u':':
             out += u'\\';
             out += c;
             break;
@@ -59,7 +65,7 @@ QString answerLine(const ExportedQuestion &question, const ExportedOption &optio
     return text.startsWith(u'%') ? QStringLiteral("~%0%") + text : u'~' + text;
 }
 
-} // namespace
+}   // namespace
 
 QByteArray exportGift(const ExportPlan &plan, const QString &origin)
 {

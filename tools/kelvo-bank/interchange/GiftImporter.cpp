@@ -1,8 +1,9 @@
 #include "GiftImporter.h"
 
 #include "HtmlText.h"
-#include <core/KelvoError.h>
 #include "MarkdownText.h"
+
+#include <core/KelvoError.h>
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -57,9 +58,8 @@ QString unescape(QStringView text)
 // placeholders that nothing turns back into characters for a category ("&&058;").
 QString categoryEscapes(QString text)
 {
-    static const char *const escaped[][2] = {{"\\:", "&&058;"}, {"\\#", "&&035;"}, {"\\=", "&&061;"},
-                                             {"\\{", "&&123;"}, {"\\}", "&&125;"}, {"\\~", "&&126;"},
-                                             {"\\n", "&&010"}};
+    static const char *const escaped[][2] = {{"\\:", "&&058;"}, {"\\#", "&&035;"}, {"\\=", "&&061;"}, {"\\{", "&&123;"},
+                                             {"\\}", "&&125;"}, {"\\~", "&&126;"}, {"\\n", "&&010"}};
     text.replace(QLatin1String("\\\\"), QLatin1String("&&092;"));
     for (const auto &pair : escaped)
         text.replace(QLatin1String(pair[0]), QLatin1String(pair[1]));
@@ -230,8 +230,9 @@ void importBlockContent(const Block &block, const QString &category, ImportColle
     QString questionRaw = raw.mid(pos, open < 0 ? -1 : open - pos);
     const QString name = title.isEmpty() ? titleFromText(unescape(questionRaw)) : title;
     if (firstClose >= 0 && (open < 0 || firstClose < open)) {
-        collector.skip(firstLine, name, QStringLiteral("a stray '}' on line %1 (no '{' opens answers before it)")
-                                            .arg(block.lineAt(firstClose)));
+        collector.skip(
+            firstLine, name,
+            QStringLiteral("a stray '}' on line %1 (no '{' opens answers before it)").arg(block.lineAt(firstClose)));
         return;
     }
     if (open < 0) {
@@ -240,15 +241,19 @@ void importBlockContent(const Block &block, const QString &category, ImportColle
     }
     const qsizetype close = findUnescaped(raw, u"}", open + 1);
     if (close < 0) {
-        collector.skip(firstLine, name, QStringLiteral("the '{' on line %1 has no closing '}' before the blank line "
-                                                       "that ends the question").arg(block.lineAt(open)));
+        collector.skip(firstLine, name,
+                       QStringLiteral("the '{' on line %1 has no closing '}' before the blank line "
+                                      "that ends the question")
+                           .arg(block.lineAt(open)));
         return;
     }
     const QString after = raw.mid(close + 1);
     const qsizetype extra = std::max(findUnescaped(after, u"{", 0), findUnescaped(after, u"}", 0));
     if (extra >= 0) {
-        collector.skip(firstLine, name, QStringLiteral("a stray '%1' on line %2 after the answers")
-                                            .arg(after.at(extra)).arg(block.lineAt(close + 1 + extra)));
+        collector.skip(firstLine, name,
+                       QStringLiteral("a stray '%1' on line %2 after the answers")
+                           .arg(after.at(extra))
+                           .arg(block.lineAt(close + 1 + extra)));
         return;
     }
     // A missing-word question: the gap takes the answers' place, and no spaces of its own.
@@ -326,7 +331,7 @@ void importBlock(const Block &block, const QString &category, ImportCollector &c
     }
 }
 
-} // namespace
+}   // namespace
 
 void importGift(const QString &text, ImportCollector &collector)
 {
@@ -351,7 +356,8 @@ void importGift(const QString &text, ImportCollector &collector)
         const QStringView line = source.mid(lineStart, lineEnd - lineStart);
         ++lineNumber;
         // CR LF, a lone CR and a lone LF each end a line.
-        lineStart = lineEnd + (lineEnd + 1 < source.size() && source[lineEnd] == u'\r' && source[lineEnd + 1] == u'\n' ? 2 : 1);
+        lineStart =
+            lineEnd + (lineEnd + 1 < source.size() && source[lineEnd] == u'\r' && source[lineEnd + 1] == u'\n' ? 2 : 1);
 
         const QStringView trimmed = line.trimmed();
         if (trimmed.startsWith(u"//")) {

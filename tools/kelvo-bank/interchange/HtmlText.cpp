@@ -36,7 +36,7 @@ Document parseHtml(const QString &html)
         throw KelvoError(QStringLiteral("out of memory for the HTML parser"));
     // The text is UTF-8 whatever a <meta> inside it claims; nothing is fetched.
     const int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET
-                      | HTML_PARSE_NODEFDTD | HTML_PARSE_IGNORE_ENC;
+        | HTML_PARSE_NODEFDTD | HTML_PARSE_IGNORE_ENC;
     const int size = int(std::min<qsizetype>(utf8.size(), INT_MAX));
     Document doc(htmlCtxtReadMemory(context.get(), utf8.constData(), size, nullptr, "UTF-8", options));
     if (context->disableSAX) {
@@ -63,8 +63,8 @@ struct Kept
     const char *reference;
     char16_t placeholder;
 };
-const Kept kKept[] = {{"&nbsp;", kKeptSpace}, {"&#32;", kKeptSpace}, {"&#9;", kKeptTab}, {"&#10;", kKeptLf},
-                      {"&#13;", kKeptCr}, {"<br class=\"cr\">", kKeptCr}};
+const Kept kKept[] = {{"&nbsp;", kKeptSpace}, {"&#32;", kKeptSpace}, {"&#9;", kKeptTab},
+                      {"&#10;", kKeptLf},     {"&#13;", kKeptCr},    {"<br class=\"cr\">", kKeptCr}};
 
 bool isPlaceholder(QChar c)
 {
@@ -86,11 +86,21 @@ QString restoreKept(QString text)
 {
     for (QChar &c : text) {
         switch (c.unicode()) {
-        case kKeptSpace: c = u' '; break;
-        case kKeptTab: c = u'\t'; break;
-        case kKeptLf: case kHardBreak: c = u'\n'; break;
-        case kKeptCr: c = u'\r'; break;
-        default: break;
+        case kKeptSpace:
+            c = u' ';
+            break;
+        case kKeptTab:
+            c = u'\t';
+            break;
+        case kKeptLf:
+        case kHardBreak:
+            c = u'\n';
+            break;
+        case kKeptCr:
+            c = u'\r';
+            break;
+        default:
+            break;
         }
     }
     return text;
@@ -118,8 +128,7 @@ QString textOf(const xmlNode *node)
 // Visits the nodes below `top` in document order without recursion, so that no depth of
 // nesting can exhaust the stack. `enter` returns whether to go into the node's children;
 // `leave` runs once the node and everything visited below it are done.
-template <typename Enter, typename Leave>
-void walkBelow(xmlNode *top, Enter enter, Leave leave)
+template <typename Enter, typename Leave> void walkBelow(xmlNode *top, Enter enter, Leave leave)
 {
     xmlNode *node = top->children;
     while (node) {
@@ -147,9 +156,9 @@ bool givesNoText(const xmlNode *node)
 
 bool endsParagraph(const xmlNode *node)
 {
-    return isElementOf(node, {"p", "div", "h1", "h2", "h3", "h4", "h5", "h6", "ul", "ol", "dl", "table",
-                              "blockquote", "section", "article", "header", "footer", "aside", "nav", "main",
-                              "figure", "address", "fieldset", "form", "hr"});
+    return isElementOf(node, {"p",   "div",  "h1",     "h2",         "h3",       "h4",      "h5",     "h6",     "ul",
+                              "ol",  "dl",   "table",  "blockquote", "section",  "article", "header", "footer", "aside",
+                              "nav", "main", "figure", "address",    "fieldset", "form",    "hr"});
 }
 
 bool endsLine(const xmlNode *node)
@@ -161,15 +170,16 @@ bool endsLine(const xmlNode *node)
 QString verbatimText(xmlNode *element)
 {
     QString out;
-    walkBelow(element,
-              [&out](xmlNode *node) {
-                  if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE)
-                      out += textOf(node);
-                  else if (isElement(node, "br"))
-                      out += QChar(kHardBreak);
-                  return node->type == XML_ELEMENT_NODE && !givesNoText(node);
-              },
-              [](xmlNode *) {});
+    walkBelow(
+        element,
+        [&out](xmlNode *node) {
+            if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE)
+                out += textOf(node);
+            else if (isElement(node, "br"))
+                out += QChar(kHardBreak);
+            return node->type == XML_ELEMENT_NODE && !givesNoText(node);
+        },
+        [](xmlNode *) {});
     return out;
 }
 
@@ -304,7 +314,7 @@ QString convert(const QString &html, QStringList *codeBlocks)
     return restoreKept(tidyFlow(flow));
 }
 
-} // namespace
+}   // namespace
 
 HtmlQuestionText splitHtmlQuestion(const QString &html)
 {
@@ -347,13 +357,15 @@ QString htmlEntityDecode(const QString &text)
             bool ok = false;
             const uint value = allDigits && digits.size() <= 8 ? digits.toUInt(&ok, hex ? 16 : 10) : 0;
             // The code points that HTML 4.01 lets a reference stand for.
-            found = ok && (value == 0x9 || value == 0xA || value == 0xD || (value >= 0x20 && value <= 0x7E)
-                           || (value >= 0xA0 && value <= 0xD7FF) || (value >= 0xE000 && value <= 0x10FFFF));
+            found = ok
+                && (value == 0x9 || value == 0xA || value == 0xD || (value >= 0x20 && value <= 0x7E)
+                    || (value >= 0xA0 && value <= 0xD7FF) || (value >= 0xE000 && value <= 0x10FFFF));
             code = value;
         } else if (name != QLatin1String("apos")) {
             const QByteArray latin = name.toLatin1();
             if (!name.isEmpty() && QString::fromLatin1(latin) == name) {
-                if (const htmlEntityDesc *entity = htmlEntityLookup(reinterpret_cast<const xmlChar *>(latin.constData()))) {
+                if (const htmlEntityDesc *entity =
+                        htmlEntityLookup(reinterpret_cast<const xmlChar *>(latin.constData()))) {
                     code = entity->value;
                     found = true;
                 }

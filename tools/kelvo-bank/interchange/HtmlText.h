@@ -11,8 +11,8 @@
 // <br class="cr"> give a space, tab, LF, CR that no collapsing or trimming removes (this
 // tool's export writes them so). <sup> and <sub> become Unicode superscript and subscript
 // characters where each character has one ("n²", "x₁"), else "^(...)" and "_(...)".
-// <script>, <style> and the document's head give no text. HTML nested deeper than 256 elements throws KelvoError (the parser stops
-// there, and a text cut short would pass for the whole).
+// <script>, <style> and the document's head give no text. HTML nested deeper than 256 elements throws KelvoError (the
+// parser stops there, and a text cut short would pass for the whole).
 
 struct HtmlQuestionText
 {

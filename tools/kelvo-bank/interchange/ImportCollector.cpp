@@ -1,21 +1,21 @@
 #include "ImportCollector.h"
 
-#include <core/AnswersText.h>
-
 #include "ExportPlan.h"
 #include "HtmlText.h"
 
-#include <QRegularExpression>
+#include <core/AnswersText.h>
 
 #include <QFileInfo>
 #include <QHash>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
 
 ImportCollector::ImportCollector(const QString &fileName, const QString &defaultTestName)
-    : m_fileName(fileName), m_defaultTestName(defaultTestName)
+    : m_fileName(fileName),
+      m_defaultTestName(defaultTestName)
 {
 }
 
@@ -45,8 +45,10 @@ void ImportCollector::add(const QString &category, const ImportedQuestion &quest
         return;
     }
     if (!partial.isEmpty())
-        note(line, name, QStringLiteral("partial credit of option %1 dropped: in a single-choice question only "
-                                        "the answers at the full grade are right").arg(partial.join(QStringLiteral(", "))));
+        note(line, name,
+             QStringLiteral("partial credit of option %1 dropped: in a single-choice question only "
+                            "the answers at the full grade are right")
+                 .arg(partial.join(QStringLiteral(", "))));
     Entry entry;
     QuestionRow &row = entry.row;
     row.title = name;
@@ -98,7 +100,7 @@ bool isKelvoTag(const QString &tag)
     return tag.startsWith(QLatin1String("kelvo-"));
 }
 
-} // namespace
+}   // namespace
 
 SourceDocument ImportCollector::document(const QString &format) const
 {
@@ -108,9 +110,9 @@ SourceDocument ImportCollector::document(const QString &format) const
         for (const QString &tag : entry.tags)
             tagged = tagged || isKelvoTag(tag);
     SourceDocument doc = tagged ? taggedDocument() : plainDocument();
-    doc.headerComments = QStringList{QStringLiteral("Imported from %1 (%2) by kelvo-bank import.")
-                                         .arg(QFileInfo(m_fileName).fileName(), format),
-                                     QStringLiteral("Run 'kelvo-bank check' on this file before building a bank from it.")};
+    doc.headerComments = QStringList{
+        QStringLiteral("Imported from %1 (%2) by kelvo-bank import.").arg(QFileInfo(m_fileName).fileName(), format),
+        QStringLiteral("Run 'kelvo-bank check' on this file before building a bank from it.")};
     return doc;
 }
 
@@ -181,10 +183,14 @@ SourceDocument ImportCollector::taggedDocument() const
         if (!readInt(entry.idNumber, id) || usedIds.contains(id)) {
             id = ++maxQuestionId;
             if (!entry.idNumber.isEmpty())
-                m_documentNotes << QStringLiteral("%1:%2: note: question '%3': its id number '%4' is %5; given the id %6")
-                                       .arg(m_fileName).arg(entry.line).arg(row.title.toString(), entry.idNumber,
-                                            usedIds.contains(entry.idNumber.toLongLong()) ? QStringLiteral("taken")
-                                                                                          : QStringLiteral("not a number"))
+                m_documentNotes << QStringLiteral(
+                                       "%1:%2: note: question '%3': its id number '%4' is %5; given the id %6")
+                                       .arg(m_fileName)
+                                       .arg(entry.line)
+                                       .arg(row.title.toString(), entry.idNumber,
+                                            usedIds.contains(entry.idNumber.toLongLong())
+                                                ? QStringLiteral("taken")
+                                                : QStringLiteral("not a number"))
                                        .arg(id);
         }
         usedIds.insert(id);
@@ -236,7 +242,9 @@ SourceDocument ImportCollector::taggedDocument() const
         if (!testNames.contains(link.testId)) {
             testNames.insert(link.testId, QStringLiteral("Test %1").arg(link.testId));
             m_documentNotes << QStringLiteral("%1: note: test %2 has no name tag; named '%3'")
-                                   .arg(m_fileName).arg(link.testId).arg(testNames.value(link.testId));
+                                   .arg(m_fileName)
+                                   .arg(link.testId)
+                                   .arg(testNames.value(link.testId));
         }
         if (!testOrder.contains(link.testId))
             testOrder << link.testId;
@@ -246,7 +254,6 @@ SourceDocument ImportCollector::taggedDocument() const
         content.tests.push_back(TestRow{testId, testNames.value(testId), {}});
     return documentFromContent(content);
 }
-
 
 QString categoryToTestName(const QString &category)
 {

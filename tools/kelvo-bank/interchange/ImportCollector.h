@@ -4,14 +4,15 @@
 
 #include <QString>
 #include <QStringList>
+
 #include <optional>
 #include <vector>
 
 // One option of a question brought in from another quiz format.
 struct ImportedOption
 {
-    QString text;           // may hold line breaks: the extra lines become continuation lines
-    double grade = 0;       // percent of the question's grade: 100 full, negative a penalty
+    QString text;                  // may hold line breaks: the extra lines become continuation lines
+    double grade = 0;              // percent of the question's grade: 100 full, negative a penalty
     std::optional<int> expected;   // a number box expecting this number
 };
 
@@ -21,9 +22,9 @@ struct ImportedQuestion
     QString text;
     QString code;
     QString notes;
-    bool multiple = false;  // check boxes rather than radio buttons
+    bool multiple = false;   // check boxes rather than radio buttons
     std::vector<ImportedOption> options;
-    QString idNumber;       // Moodle's id number ([id:...] in GIFT)
+    QString idNumber;   // Moodle's id number ([id:...] in GIFT)
     QStringList tags;
 };
 

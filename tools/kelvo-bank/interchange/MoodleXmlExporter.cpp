@@ -76,7 +76,9 @@ QString clozeText(const ExportedQuestion &question, const QString &share)
     for (const ExportedOption &option : question.options) {
         if (!option.expected)
             continue;
-        html += QStringLiteral("<p>%1 {1:NUMERICAL:=%2:0}</p>").arg(clozeTextPart(htmlLines(option.lines))).arg(*option.expected);
+        html += QStringLiteral("<p>%1 {1:NUMERICAL:=%2:0}</p>")
+                    .arg(clozeTextPart(htmlLines(option.lines)))
+                    .arg(*option.expected);
     }
     return html;
 }
@@ -108,7 +110,8 @@ void writeQuestion(QXmlStreamWriter &xml, const ExportedQuestion &question)
     xml.writeTextElement(QStringLiteral("penalty"), QStringLiteral("0"));
     xml.writeTextElement(QStringLiteral("hidden"), QStringLiteral("0"));
     writeTags(xml, question);
-    xml.writeTextElement(QStringLiteral("single"), question.multiple ? QStringLiteral("false") : QStringLiteral("true"));
+    xml.writeTextElement(QStringLiteral("single"),
+                         question.multiple ? QStringLiteral("false") : QStringLiteral("true"));
     // The bank's order is part of the question (options may refer to each other).
     xml.writeTextElement(QStringLiteral("shuffleanswers"), QStringLiteral("false"));
     xml.writeTextElement(QStringLiteral("answernumbering"), QStringLiteral("none"));
@@ -123,7 +126,7 @@ void writeQuestion(QXmlStreamWriter &xml, const ExportedQuestion &question)
     xml.writeEndElement();
 }
 
-} // namespace
+}   // namespace
 
 QByteArray exportMoodleXml(const ExportPlan &plan, const QString &origin)
 {
@@ -166,15 +169,32 @@ QString clozeOption(const QString &html)
     out.reserve(html.size() + html.size() / 2);
     for (const QChar c : html) {
         switch (c.unicode()) {
-        case u'&': out += QLatin1String("&amp;"); break;
-        case u'\\': out += QLatin1String("&amp;#92;"); break;
-        case u'~': out += QLatin1String("&#126;"); break;
-        case u'#': out += QLatin1String("&#35;"); break;
-        case u'{': out += QLatin1String("&#123;"); break;
-        case u'}': out += QLatin1String("&#125;"); break;
-        case u'=': out += QLatin1String("&#61;"); break;
-        case u'%': out += QLatin1String("&#37;"); break;
-        default: out += c;
+        case u'&':
+            out += QLatin1String("&amp;");
+            break;
+        case u'\\':
+            out += QLatin1String("&amp;#92;");
+            break;
+        case u'~':
+            out += QLatin1String("&#126;");
+            break;
+        case u'#':
+            out += QLatin1String("&#35;");
+            break;
+        case u'{':
+            out += QLatin1String("&#123;");
+            break;
+        case u'}':
+            out += QLatin1String("&#125;");
+            break;
+        case u'=':
+            out += QLatin1String("&#61;");
+            break;
+        case u'%':
+            out += QLatin1String("&#37;");
+            break;
+        default:
+            out += c;
         }
     }
     return out;

@@ -1,8 +1,10 @@
 #include "MoodleXmlImporter.h"
 
 #include "HtmlText.h"
-#include <core/KelvoError.h>
 #include "MarkdownText.h"
+
+#include <core/KelvoError.h>
+
 #include <source/Utf8Fault.h>
 
 #include <QRegularExpression>
@@ -62,8 +64,12 @@ Element readElement(QXmlStreamReader &reader, const QString &fileName, int depth
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::StartElement) {
             if (depth + int(open.size()) >= kMaxDepth)
-                throw KelvoError(QStringLiteral("%1:%2:%3: elements nested deeper than %4 levels; not a Moodle XML quiz")
-                                     .arg(fileName).arg(reader.lineNumber()).arg(reader.columnNumber()).arg(kMaxDepth));
+                throw KelvoError(
+                    QStringLiteral("%1:%2:%3: elements nested deeper than %4 levels; not a Moodle XML quiz")
+                        .arg(fileName)
+                        .arg(reader.lineNumber())
+                        .arg(reader.columnNumber())
+                        .arg(kMaxDepth));
             Element child;
             child.name = reader.name().toString();
             child.attributes = reader.attributes();
@@ -147,12 +153,12 @@ const QString kClozeFeedback = QStringLiteral(R"(.*?(?<!\\)(?=[~}]|$))");
 const QString kClozeAlternative = QStringLiteral("(%1)?(%2)(#(%3))?").arg(kClozeFraction, kClozeAnswer, kClozeFeedback);
 // Moodle's kinds in the order of its ANSWER_TYPE_DEF_REGEX; MULTIRESPONSE_V (MRV) is no
 // kind of Moodle's, but earlier exports of this tool wrote it for check boxes.
-const QString kClozeTypes = QStringLiteral(
-    "(NUMERICAL|NM)|(MULTICHOICE|MC)|(MULTICHOICE_V|MCV)|(MULTICHOICE_H|MCH)|"
-    "(SHORTANSWER|SA|MW)|(SHORTANSWER_C|SAC|MWC)|"
-    "(MULTICHOICE_S|MCS)|(MULTICHOICE_VS|MCVS)|(MULTICHOICE_HS|MCHS)|"
-    "(MULTIRESPONSE|MR)|(MULTIRESPONSE_H|MRH)|(MULTIRESPONSE_S|MRS)|(MULTIRESPONSE_HS|MRHS)|"
-    "(MULTIRESPONSE_V|MRV)");
+const QString kClozeTypes =
+    QStringLiteral("(NUMERICAL|NM)|(MULTICHOICE|MC)|(MULTICHOICE_V|MCV)|(MULTICHOICE_H|MCH)|"
+                   "(SHORTANSWER|SA|MW)|(SHORTANSWER_C|SAC|MWC)|"
+                   "(MULTICHOICE_S|MCS)|(MULTICHOICE_VS|MCVS)|(MULTICHOICE_HS|MCHS)|"
+                   "(MULTIRESPONSE|MR)|(MULTIRESPONSE_H|MRH)|(MULTIRESPONSE_S|MRS)|(MULTIRESPONSE_HS|MRHS)|"
+                   "(MULTIRESPONSE_V|MRV)");
 constexpr int kClozeGroupNumerical = 3;
 constexpr int kClozeGroupFirstChoice = 4;      // MULTICHOICE .. MULTICHOICE_H
 constexpr int kClozeGroupShortAnswer = 7;      // SHORTANSWER, SHORTANSWER_C
@@ -180,8 +186,9 @@ struct ClozePart
 
 std::vector<ClozePart> clozeParts(const QString &html)
 {
-    static const QRegularExpression part(QStringLiteral(R"(\{([0-9]*):(%1):(%2(~%2)*)\})").arg(kClozeTypes, kClozeAlternative),
-                                         QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression part(
+        QStringLiteral(R"(\{([0-9]*):(%1):(%2(~%2)*)\})").arg(kClozeTypes, kClozeAlternative),
+        QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression alternative(QStringLiteral("~?") + kClozeAlternative,
                                                 QRegularExpression::DotMatchesEverythingOption);
     std::vector<ClozePart> parts;
@@ -214,7 +221,8 @@ std::vector<ClozePart> clozeParts(const QString &html)
             else if (!percent.isEmpty() && percent != QLatin1String("0"))
                 a.grade = QString(percent).replace(u',', u'.').toDouble();
             a.raw = alt.captured(3);
-            a.answer = htmlEntityDecode(a.raw).replace(QLatin1String("\\}"), QLatin1String("}"))
+            a.answer = htmlEntityDecode(a.raw)
+                           .replace(QLatin1String("\\}"), QLatin1String("}"))
                            .replace(QLatin1String("\\#"), QLatin1String("#"));
             p.alternatives.push_back(a);
             const qsizetype at = remaining.indexOf(alt.captured(0));
@@ -254,23 +262,27 @@ std::optional<QString> readCloze(const QString &html, ImportedQuestion &q)
 
     // NUMERICAL_ALTERNATIVE_REGEX: a number, then an optional ":tolerance".
     static const QRegularExpression numberAnswer(
-        QStringLiteral(R"(^(-?(([0-9]+[.,]?[0-9]*|[.,][0-9]+)([eE][-+]?[0-9]+)?))(:(-?(([0-9]+[.,]?[0-9]*|[.,][0-9]+)([eE][-+]?[0-9]+)?)))?$)"),
+        QStringLiteral(
+            R"(^(-?(([0-9]+[.,]?[0-9]*|[.,][0-9]+)([eE][-+]?[0-9]+)?))(:(-?(([0-9]+[.,]?[0-9]*|[.,][0-9]+)([eE][-+]?[0-9]+)?)))?$)"),
         QRegularExpression::DotMatchesEverythingOption);
     std::vector<bool> boxed(q.options.size(), false);
     for (size_t k = 1; k < parts.size(); ++k) {
         const ClozePart &part = parts[k];
         if (!part.numerical)
-            return QStringLiteral("embedded answers (Cloze) with a %1 part besides the multiple-choice one").arg(part.type);
+            return QStringLiteral("embedded answers (Cloze) with a %1 part besides the multiple-choice one")
+                .arg(part.type);
         const QRegularExpressionMatch number = part.alternatives.size() == 1
-                                                   ? numberAnswer.match(part.alternatives.front().raw)
-                                                   : QRegularExpressionMatch();
+            ? numberAnswer.match(part.alternatives.front().raw)
+            : QRegularExpressionMatch();
         bool ok = false;
         const int expected = number.hasMatch() ? number.captured(1).toInt(&ok) : 0;
         const QString tolerance = number.hasMatch() ? number.captured(6) : QString();
         if (!ok || part.alternatives.front().grade < 100 - 1e-4
             || !(tolerance.isEmpty() || QString(tolerance).replace(u',', u'.').toDouble() == 0))
             return QStringLiteral("embedded answers (Cloze) whose numerical part %1 expects something other than one "
-                                  "whole number exactly ('%2')").arg(k + 1).arg(part.written);
+                                  "whole number exactly ('%2')")
+                .arg(k + 1)
+                .arg(part.written);
         QString caption = html.mid(parts[k - 1].end, part.start - parts[k - 1].end);
         caption.remove(QRegularExpression(QStringLiteral(R"(^\s*</p>\s*<p>)")));
         if (caption.endsWith(u' '))
@@ -281,7 +293,9 @@ std::optional<QString> readCloze(const QString &html, ImportedQuestion &q)
             ++owner;
         if (owner == q.options.size())
             return QStringLiteral("embedded answers (Cloze) whose numerical part %1 follows '%2', which is no option "
-                                  "of the multiple-choice part").arg(k + 1).arg(captionText);
+                                  "of the multiple-choice part")
+                .arg(k + 1)
+                .arg(captionText);
         boxed[owner] = true;
         q.options[owner].expected = expected;
     }
@@ -293,14 +307,14 @@ void importQuestionContent(const Element &q, const QString &category, ImportColl
     const QString type = q.attributes.value(QStringLiteral("type")).toString();
     // Moodle shows a name as text: tags that some exports leave in it are no part of it.
     const QString name = htmlToPlainText(q.childText(QStringLiteral("name")));
-    const QString shownName = name.isEmpty() ? titleFromText(htmlToPlainText(q.childText(QStringLiteral("questiontext"))))
-                                             : name;
+    const QString shownName =
+        name.isEmpty() ? titleFromText(htmlToPlainText(q.childText(QStringLiteral("questiontext")))) : name;
     if (type == QLatin1String("cloze") || type == QLatin1String("multianswer")) {
         ImportedQuestion imported;
         imported.title = name;
         readIdAndTags(q, imported);
-        imported.notes = plainText(q.childText(QStringLiteral("generalfeedback")),
-                                   q.childFormat(QStringLiteral("generalfeedback")));
+        imported.notes =
+            plainText(q.childText(QStringLiteral("generalfeedback")), q.childFormat(QStringLiteral("generalfeedback")));
         QString html = q.childText(QStringLiteral("questiontext"));
         if (q.childFormat(QStringLiteral("questiontext")) == QLatin1String("moodle_auto_format"))
             html = autoFormatHtml(html);
@@ -319,12 +333,12 @@ void importQuestionContent(const Element &q, const QString &category, ImportColl
     ImportedQuestion imported;
     imported.title = name;
     readIdAndTags(q, imported);
-    const HtmlQuestionText parts = questionParts(q.childText(QStringLiteral("questiontext")),
-                                                 q.childFormat(QStringLiteral("questiontext")));
+    const HtmlQuestionText parts =
+        questionParts(q.childText(QStringLiteral("questiontext")), q.childFormat(QStringLiteral("questiontext")));
     imported.text = parts.text;
     imported.code = parts.code;
-    imported.notes = plainText(q.childText(QStringLiteral("generalfeedback")),
-                               q.childFormat(QStringLiteral("generalfeedback")));
+    imported.notes =
+        plainText(q.childText(QStringLiteral("generalfeedback")), q.childFormat(QStringLiteral("generalfeedback")));
     if (type == QLatin1String("multichoice")) {
         const QString single = q.childText(QStringLiteral("single")).trimmed().toLower();
         imported.multiple = single == QLatin1String("false") || single == QLatin1String("0");
@@ -346,7 +360,8 @@ void importQuestionContent(const Element &q, const QString &category, ImportColl
         if (type == QLatin1String("truefalse")) {
             const QString t = text.trimmed().toLower();
             text = t == QLatin1String("true") ? QStringLiteral("True")
-                 : t == QLatin1String("false") ? QStringLiteral("False") : text.trimmed();
+                : t == QLatin1String("false") ? QStringLiteral("False")
+                                              : text.trimmed();
         } else {
             text = plainText(text, child.attributes.value(QStringLiteral("format")).toString());
         }
@@ -365,14 +380,17 @@ void importQuestion(const Element &q, const QString &category, ImportCollector &
     }
 }
 
-} // namespace
+}   // namespace
 
 void importMoodleXml(const QByteArray &xml, ImportCollector &collector, const QString &fileName)
 {
     QXmlStreamReader reader(xml);
     auto fail = [&](const QString &message) {
         throw KelvoError(QStringLiteral("%1:%2:%3: %4")
-                             .arg(fileName).arg(reader.lineNumber()).arg(reader.columnNumber()).arg(message));
+                             .arg(fileName)
+                             .arg(reader.lineNumber())
+                             .arg(reader.columnNumber())
+                             .arg(message));
     };
     // The reader names the place of a bad byte poorly: find it first. A file that declares
     // another encoding is left to the reader.
@@ -382,7 +400,10 @@ void importMoodleXml(const QByteArray &xml, ImportCollector &collector, const QS
         const Utf8Fault fault = findUtf8Fault(xml);
         if (fault.found)
             throw KelvoError(QStringLiteral("%1:%2:%3: not UTF-8 text: %4")
-                                 .arg(fileName).arg(fault.line).arg(fault.column).arg(fault.description));
+                                 .arg(fileName)
+                                 .arg(fault.line)
+                                 .arg(fault.column)
+                                 .arg(fault.description));
     }
     if (reader.tokenType() != QXmlStreamReader::StartElement && !reader.readNextStartElement()) {
         if (reader.hasError())
@@ -390,7 +411,8 @@ void importMoodleXml(const QByteArray &xml, ImportCollector &collector, const QS
         fail(QStringLiteral("no XML element found"));
     }
     if (reader.name() != QLatin1String("quiz"))
-        fail(QStringLiteral("not a Moodle XML quiz: the top element is <%1>, not <quiz>").arg(reader.name().toString()));
+        fail(
+            QStringLiteral("not a Moodle XML quiz: the top element is <%1>, not <quiz>").arg(reader.name().toString()));
 
     // One question at a time: a question is imported once its end tag is read.
     QString category;

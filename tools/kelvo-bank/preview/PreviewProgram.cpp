@@ -4,15 +4,18 @@
 #include "PreviewSession.h"
 #include "StopSignals.h"
 
+#include <core/KelvoError.h>
+
+#include <widgets/Fonts.h>
+#include <widgets/Glyphs.h>
+
+#include <QuestionForm/TForm2.h>
+
 #include <console/Console.h>
 #include <console/ExitStatus.h>
-#include <core/KelvoError.h>
 #include <source/BankChecks.h>
 #include <source/BankReader.h>
 #include <source/SourceLoader.h>
-#include <widgets/Fonts.h>
-#include <widgets/Glyphs.h>
-#include <QuestionForm/TForm2.h>
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -23,31 +26,30 @@
 
 namespace {
 
-const char kHelp[] =
-    "Usage: kelvo-bank [options] preview SOURCE.yaml|BANK [--test ID | --question ID] [--review]\n"
-    "Shows the questions of a source or a bank in Kelvo's own question window, as a\n"
-    "learner sees them: a whole test (--test, else the first test), or one question\n"
-    "(--question). With --review the attempt is ended at once and the window shows\n"
-    "review mode: the right options marked, the verdict and the explanation. The\n"
-    "window reads a bank written to a temporary folder, which is removed when the\n"
-    "window closes (\"End testing\", then \"Close\") or the preview is stopped\n"
-    "(Ctrl+C); nothing is written anywhere else. The input must pass\n"
-    "'kelvo-bank check': its errors are printed and nothing is shown (warnings are\n"
-    "printed and pass). A file that begins like an SQLite database is read as a\n"
-    "bank, a .yaml or .yml file as a source.\n"
-    "\n"
-    "Exit status: 0 the window was closed; 1 the input has errors (nothing shown);\n"
-    "2 bad usage, a file that cannot be read, an id that is not there or no display.\n"
-    "\n"
-    "Options:\n"
-    "  --test <ID>      The test to show (default: the first).\n"
-    "  --question <ID>  The question to show, alone.\n"
-    "  --review         Show review mode instead of question mode.\n"
-    "  -v, --verbose    Say what is shown, and from where (on stderr).\n"
-    "  -h, --help       Show this help.\n"
-    "\n"
-    "Arguments:\n"
-    "  SOURCE.yaml|BANK The source or bank to preview.";
+const char kHelp[] = "Usage: kelvo-bank [options] preview SOURCE.yaml|BANK [--test ID | --question ID] [--review]\n"
+                     "Shows the questions of a source or a bank in Kelvo's own question window, as a\n"
+                     "learner sees them: a whole test (--test, else the first test), or one question\n"
+                     "(--question). With --review the attempt is ended at once and the window shows\n"
+                     "review mode: the right options marked, the verdict and the explanation. The\n"
+                     "window reads a bank written to a temporary folder, which is removed when the\n"
+                     "window closes (\"End testing\", then \"Close\") or the preview is stopped\n"
+                     "(Ctrl+C); nothing is written anywhere else. The input must pass\n"
+                     "'kelvo-bank check': its errors are printed and nothing is shown (warnings are\n"
+                     "printed and pass). A file that begins like an SQLite database is read as a\n"
+                     "bank, a .yaml or .yml file as a source.\n"
+                     "\n"
+                     "Exit status: 0 the window was closed; 1 the input has errors (nothing shown);\n"
+                     "2 bad usage, a file that cannot be read, an id that is not there or no display.\n"
+                     "\n"
+                     "Options:\n"
+                     "  --test <ID>      The test to show (default: the first).\n"
+                     "  --question <ID>  The question to show, alone.\n"
+                     "  --review         Show review mode instead of question mode.\n"
+                     "  -v, --verbose    Say what is shown, and from where (on stderr).\n"
+                     "  -h, --help       Show this help.\n"
+                     "\n"
+                     "Arguments:\n"
+                     "  SOURCE.yaml|BANK The source or bank to preview.";
 
 void usageError(const QString &message)
 {
@@ -81,7 +83,8 @@ std::optional<BankContent> checkedContent(const QString &path, int &status)
 {
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile()) {
-        printError(QStringLiteral("%1: %2").arg(path, info.exists() ? QStringLiteral("not a file") : QStringLiteral("no such file")));
+        printError(QStringLiteral("%1: %2").arg(
+            path, info.exists() ? QStringLiteral("not a file") : QStringLiteral("no such file")));
         status = ExitStatus::Usage;
         return std::nullopt;
     }
@@ -131,10 +134,10 @@ std::optional<BankContent> checkedContent(const QString &path, int &status)
 bool hasDisplay()
 {
     return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
-           || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-} // namespace
+}   // namespace
 
 int runPreviewProgram(int argc, char *argv[])
 {
@@ -161,7 +164,8 @@ int runPreviewProgram(int argc, char *argv[])
     if (positional.size() != 1) {
         usageError(positional.isEmpty() ? QStringLiteral("no source or bank given")
                                         : QStringLiteral("one source or bank expected, got %1: %2")
-                                              .arg(positional.size()).arg(positional.join(QLatin1Char(' '))));
+                                              .arg(positional.size())
+                                              .arg(positional.join(QLatin1Char(' '))));
         return ExitStatus::Usage;
     }
     for (const QCommandLineOption *option : {&testOption, &questionOption})

@@ -29,7 +29,7 @@ QString testList(const BankContent &content)
     return tests.join(QStringLiteral(", "));
 }
 
-} // namespace
+}   // namespace
 
 PreviewSelection PreviewSelection::choose(const BankContent &content, std::optional<qint64> testId,
                                           std::optional<qint64> questionId)
@@ -104,6 +104,9 @@ PreviewSelection PreviewSelection::choose(const BankContent &content, std::optio
     selection.caption = test->name.toString();
     const int questions = linkCount(content, id);
     selection.what = QStringLiteral("test %1 %2 (%3 question%4)")
-                         .arg(id).arg(quoted(test->name)).arg(questions).arg(questions == 1 ? "" : "s");
+                         .arg(id)
+                         .arg(quoted(test->name))
+                         .arg(questions)
+                         .arg(questions == 1 ? "" : "s");
     return selection;
 }

@@ -3,6 +3,7 @@
 #include <source/BankContent.h>
 
 #include <QString>
+
 #include <optional>
 
 // What a preview shows, chosen from a bank's or source's rows: a whole test (the one asked

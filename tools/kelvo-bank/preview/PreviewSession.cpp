@@ -1,8 +1,10 @@
 #include "PreviewSession.h"
 
-#include <source/BankWriter.h>
 #include <core/KelvoError.h>
+
 #include <QuestionForm/TForm2.h>
+
+#include <source/BankWriter.h>
 
 #include <QDir>
 #include <QEvent>
@@ -11,8 +13,8 @@ PreviewSession::PreviewSession(const PreviewSelection &selection, bool review)
     : m_folder(QDir(QDir::tempPath()).filePath(QStringLiteral("kelvo-preview-XXXXXX")))
 {
     if (!m_folder.isValid())
-        throw KelvoError(QStringLiteral("cannot make a temporary folder in %1: %2")
-                             .arg(QDir::tempPath(), m_folder.errorString()));
+        throw KelvoError(
+            QStringLiteral("cannot make a temporary folder in %1: %2").arg(QDir::tempPath(), m_folder.errorString()));
     writeBankFile(selection.bank, bankPath());
     m_bank.open(bankPath());
     m_window = std::make_unique<TForm2>(m_bank);

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QTemporaryDir>
+
 #include <memory>
 
 class TForm2;

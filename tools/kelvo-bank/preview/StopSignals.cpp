@@ -2,8 +2,9 @@
 
 #include <QSocketNotifier>
 
-#include <csignal>
 #include <sys/socket.h>
+
+#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -18,7 +19,7 @@ void onSignal(int signal)
     (void)written;   // a full socket already holds a stop request
 }
 
-} // namespace
+}   // namespace
 
 StopSignals::StopSignals(QObject *parent)
     : QObject(parent)

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+
 #include <limits>
 
 namespace {
@@ -13,8 +14,7 @@ namespace {
 // The longest test name that the catalogue and the review page show whole.
 constexpr int kLongestTestName = 60;
 
-Finding make(Finding::Severity severity, const QString &subject, const QString &message,
-             const SourceMark &mark = {})
+Finding make(Finding::Severity severity, const QString &subject, const QString &message, const SourceMark &mark = {})
 {
     Finding f;
     f.severity = severity;
@@ -68,9 +68,12 @@ void lintAnswerLines(const QString &answers, std::vector<Finding> &out)
         if (isOptionLine(line)) {
             sawOption = true;
             if (line.size() >= 2 && line.at(1) != u' ')
-                out.push_back(make(Finding::Warning, QString(),
-                    QStringLiteral("answers line %1: the character after '#' is dropped from the caption (%2); "
-                                   "write \"# \" before the caption").arg(number).arg(quoted(line))));
+                out.push_back(
+                    make(Finding::Warning, QString(),
+                         QStringLiteral("answers line %1: the character after '#' is dropped from the caption (%2); "
+                                        "write \"# \" before the caption")
+                             .arg(number)
+                             .arg(quoted(line))));
             continue;
         }
         if (!sawOption) {
@@ -78,14 +81,18 @@ void lintAnswerLines(const QString &answers, std::vector<Finding> &out)
             continue;
         }
         if (holdsAnswersMarker(line))
-            out.push_back(make(Finding::Warning, QString(),
-                QStringLiteral("answers line %1: a marker in a continuation line is shown as text, not read (%2)")
-                    .arg(number).arg(quoted(line))));
+            out.push_back(
+                make(Finding::Warning, QString(),
+                     QStringLiteral("answers line %1: a marker in a continuation line is shown as text, not read (%2)")
+                         .arg(number)
+                         .arg(quoted(line))));
     }
     if (!strayLines.isEmpty())
-        out.insert(out.begin(), make(Finding::Error, QString(),
-            QStringLiteral("answers line %1: text before the first option line (%2); the program cannot show it")
-                .arg(joinNumbers(strayLines), quoted(lines.at(strayLines.first() - 1)))));
+        out.insert(
+            out.begin(),
+            make(Finding::Error, QString(),
+                 QStringLiteral("answers line %1: text before the first option line (%2); the program cannot show it")
+                     .arg(joinNumbers(strayLines), quoted(lines.at(strayLines.first() - 1)))));
 }
 
 // What parses but is not what the author meant: text that looks like a marker and is shown as
@@ -106,12 +113,15 @@ void lintOptions(const ParsedAnswers &parsed, qint64 type, std::vector<Finding> 
             ? QStringLiteral("stands a second time on the option line, and only the first is read")
             : QStringLiteral("is not a marker (the markers are <%RA%> and <%ENL=n%>, in capitals)");
         out.push_back(make(Finding::Error, QString(),
-            QStringLiteral("option %1 (answers line %2): '%3' %4, so the learner sees it as text")
-                .arg(k + 1).arg(option.sourceLine).arg(marker, why)));
+                           QStringLiteral("option %1 (answers line %2): '%3' %4, so the learner sees it as text")
+                               .arg(k + 1)
+                               .arg(option.sourceLine)
+                               .arg(marker, why)));
     }
 
     if (parsed.options.size() == 1)
-        out.push_back(make(Finding::Warning, QString(),
+        out.push_back(make(
+            Finding::Warning, QString(),
             QStringLiteral("the question has only one option (answers line %1): a single %2 leaves nothing to choose; "
                            "add the wrong options")
                 .arg(parsed.options.front().sourceLine)
@@ -130,9 +140,14 @@ void lintOptions(const ParsedAnswers &parsed, qint64 type, std::vector<Finding> 
         }
         const AnswerOption &first = parsed.options[*it];
         const bool differ = first.right != option.right || first.expected != option.expected;
-        out.push_back(make(differ ? Finding::Error : Finding::Warning, QString(),
+        out.push_back(make(
+            differ ? Finding::Error : Finding::Warning, QString(),
             QStringLiteral("options %1 and %2 (answers lines %3 and %4) have the same caption %5%6")
-                .arg(*it + 1).arg(k + 1).arg(first.sourceLine).arg(option.sourceLine).arg(quoted(caption))
+                .arg(*it + 1)
+                .arg(k + 1)
+                .arg(first.sourceLine)
+                .arg(option.sourceLine)
+                .arg(quoted(caption))
                 .arg(differ ? QStringLiteral(", and only one of them is right: the learner cannot tell which")
                             : QStringLiteral(": the learner cannot tell them apart; remove one or say what differs"))));
     }
@@ -196,14 +211,17 @@ void checkRightPositions(const BankContent &content, std::vector<Finding> &out)
         }
         if (count * 100 >= total * maxSharePercent)
             out.push_back(make(Finding::Warning, testSubject(row, i),
-                QStringLiteral("option %1 is the right answer of %2 of its %3 single-choice questions: "
-                               "a learner who always picks it scores that share without reading; "
-                               "spread the right options over the positions")
-                    .arg(position).arg(count).arg(total), row.mark));
+                               QStringLiteral("option %1 is the right answer of %2 of its %3 single-choice questions: "
+                                              "a learner who always picks it scores that share without reading; "
+                                              "spread the right options over the positions")
+                                   .arg(position)
+                                   .arg(count)
+                                   .arg(total),
+                               row.mark));
     }
 }
 
-} // namespace
+}   // namespace
 
 std::vector<Finding> checkQuestionAnswers(const QVariant &qType, const QVariant &answers)
 {
@@ -215,8 +233,10 @@ std::vector<Finding> checkQuestionAnswers(const QVariant &qType, const QVariant 
     } else if (!cellInt(qType, type)) {
         return out;   // reported with the other non-integer cells
     } else if (type != 0 && type != 1) {
-        out.push_back(make(Finding::Error, QString(),
-            QStringLiteral("type %1 is neither 0 (single choice) nor 1 (multiple choice); the program shows no options for it")
+        out.push_back(make(
+            Finding::Error, QString(),
+            QStringLiteral(
+                "type %1 is neither 0 (single choice) nor 1 (multiple choice); the program shows no options for it")
                 .arg(type)));
         return out;
     }
@@ -231,7 +251,7 @@ std::vector<Finding> checkQuestionAnswers(const QVariant &qType, const QVariant 
     }
     if (parsed.options.empty()) {
         out.push_back(make(Finding::Error, QString(),
-            QStringLiteral("the answers text holds no option line (a line beginning with \"# \")")));
+                           QStringLiteral("the answers text holds no option line (a line beginning with \"# \")")));
         return out;
     }
 
@@ -241,30 +261,39 @@ std::vector<Finding> checkQuestionAnswers(const QVariant &qType, const QVariant 
     for (size_t k = 0; k < parsed.options.size(); ++k) {
         const AnswerOption &option = parsed.options[k];
         if (option.captionLines.join(QString()).trimmed().isEmpty())
-            out.push_back(make(Finding::Warning, QString(),
-                QStringLiteral("option %1 (answers line %2) has an empty caption: the learner sees a bare %3")
-                    .arg(k + 1).arg(option.sourceLine)
-                    .arg(type == 1 ? QStringLiteral("check box") : QStringLiteral("radio button"))));
+            out.push_back(
+                make(Finding::Warning, QString(),
+                     QStringLiteral("option %1 (answers line %2) has an empty caption: the learner sees a bare %3")
+                         .arg(k + 1)
+                         .arg(option.sourceLine)
+                         .arg(type == 1 ? QStringLiteral("check box") : QStringLiteral("radio button"))));
         if (!option.right)
             continue;
         rightOptions << int(k + 1);
         if (option.expected && (*option.expected < 1 || *option.expected > 999))
-            out.push_back(make(Finding::Error, QString(),
-                QStringLiteral("option %1 (answers line %2) is right and its number box expects %3, which a box "
-                               "of 1 to 999 can never hold: the question can never be graded right")
-                    .arg(k + 1).arg(option.sourceLine).arg(*option.expected)));
+            out.push_back(
+                make(Finding::Error, QString(),
+                     QStringLiteral("option %1 (answers line %2) is right and its number box expects %3, which a box "
+                                    "of 1 to 999 can never hold: the question can never be graded right")
+                         .arg(k + 1)
+                         .arg(option.sourceLine)
+                         .arg(*option.expected)));
     }
     if (rightOptions.isEmpty()) {
-        out.push_back(make(Finding::Warning, QString(),
-            type == 1 ? QStringLiteral("no option is marked right with <%RA%>: the question is graded right only when "
-                                       "the learner checks nothing")
-                      : QStringLiteral("no option is marked right with <%RA%>: the question is graded right whatever the "
-                                       "learner does")));
+        out.push_back(make(
+            Finding::Warning, QString(),
+            type == 1
+                ? QStringLiteral("no option is marked right with <%RA%>: the question is graded right only when "
+                                 "the learner checks nothing")
+                : QStringLiteral("no option is marked right with <%RA%>: the question is graded right whatever the "
+                                 "learner does")));
     } else if (type == 0 && rightOptions.size() >= 2) {
-        out.push_back(make(Finding::Error, QString(),
+        out.push_back(make(
+            Finding::Error, QString(),
             QStringLiteral("single choice with %1 right options (options %2): only one radio button can be checked, "
                            "so the question can never be graded right")
-                .arg(rightOptions.size()).arg(joinNumbers(rightOptions))));
+                .arg(rightOptions.size())
+                .arg(joinNumbers(rightOptions))));
     }
     return out;
 }
@@ -276,18 +305,25 @@ QString duplicateIdMessage(qint64 id, const QString &table, int firstRow, const 
 {
     if (firstMark.isValid())
         return QStringLiteral("duplicate id: the %2 at line %3, column %4 has id %1 as well; give each %2 its own id")
-            .arg(id).arg(table == QLatin1String("Test") ? QStringLiteral("test") : QStringLiteral("question"))
-            .arg(firstMark.line).arg(firstMark.column);
+            .arg(id)
+            .arg(table == QLatin1String("Test") ? QStringLiteral("test") : QStringLiteral("question"))
+            .arg(firstMark.line)
+            .arg(firstMark.column);
     const auto ordinal = [](int n) {
         const int tens = n % 100;
-        const char *suffix = (tens >= 11 && tens <= 13) ? "th" : n % 10 == 1 ? "st" : n % 10 == 2 ? "nd" : n % 10 == 3 ? "rd" : "th";
+        const char *suffix = (tens >= 11 && tens <= 13) ? "th"
+            : n % 10 == 1                               ? "st"
+            : n % 10 == 2                               ? "nd"
+            : n % 10 == 3                               ? "rd"
+                                                        : "th";
         return QString::number(n) + QLatin1String(suffix);
     };
     return QStringLiteral("duplicate id: the %2 and %3 rows of table %4 both have id %1")
-        .arg(id).arg(ordinal(firstRow + 1), ordinal(row + 1), table);
+        .arg(id)
+        .arg(ordinal(firstRow + 1), ordinal(row + 1), table);
 }
 
-} // namespace
+}   // namespace
 
 std::vector<Finding> findDuplicateIds(const BankContent &content)
 {
@@ -301,7 +337,8 @@ std::vector<Finding> findDuplicateIds(const BankContent &content)
         const auto it = seenTests.constFind(id);
         if (it != seenTests.constEnd())
             out.push_back(make(Finding::Error, testSubject(row, i),
-                duplicateIdMessage(id, QStringLiteral("Test"), *it, content.tests[size_t(*it)].mark, i), row.mark));
+                               duplicateIdMessage(id, QStringLiteral("Test"), *it, content.tests[size_t(*it)].mark, i),
+                               row.mark));
         else
             seenTests.insert(id, i);
     }
@@ -313,8 +350,10 @@ std::vector<Finding> findDuplicateIds(const BankContent &content)
             continue;
         const auto it = seenQuestions.constFind(id);
         if (it != seenQuestions.constEnd())
-            out.push_back(make(Finding::Error, questionSubject(row, i),
-                duplicateIdMessage(id, QStringLiteral("Questions"), *it, content.questions[size_t(*it)].mark, i), row.mark));
+            out.push_back(
+                make(Finding::Error, questionSubject(row, i),
+                     duplicateIdMessage(id, QStringLiteral("Questions"), *it, content.questions[size_t(*it)].mark, i),
+                     row.mark));
         else
             seenQuestions.insert(id, i);
     }
@@ -329,7 +368,7 @@ std::vector<Finding> findNonIntegerCells(const BankContent &content)
         qint64 v = 0;
         if (!cell.isNull() && !cellInt(cell, v))
             out.push_back(make(Finding::Error, subject,
-                QStringLiteral("%1 holds %2, not an integer").arg(column, describeCell(cell)), mark));
+                               QStringLiteral("%1 holds %2, not an integer").arg(column, describeCell(cell)), mark));
     };
     for (int i = 0; i < int(content.tests.size()); ++i) {
         const TestRow &row = content.tests[i];
@@ -369,9 +408,13 @@ std::vector<Finding> checkContent(const BankContent &content)
         }
         const int nameLength = int(row.name.toString().size());
         if (nameLength > kLongestTestName)
-            out.push_back(make(Finding::Warning, testSubject(row, i),
+            out.push_back(make(
+                Finding::Warning, testSubject(row, i),
                 QStringLiteral("the name is %1 characters long; the catalogue and the review page have room for %2 "
-                               "and cut a longer one short: shorten it").arg(nameLength).arg(kLongestTestName), row.mark));
+                               "and cut a longer one short: shorten it")
+                    .arg(nameLength)
+                    .arg(kLongestTestName),
+                row.mark));
     }
 
     QSet<qint64> questionIds;
@@ -395,8 +438,8 @@ std::vector<Finding> checkContent(const BankContent &content)
         }
         for (Finding f : checkQuestionAnswers(row.qType, row.answers)) {
             // The loader has said what is wrong with the type or the answers already.
-            const bool aboutType = f.message.startsWith(QLatin1String("the type is NULL"))
-                                || f.message.startsWith(QLatin1String("type "));
+            const bool aboutType =
+                f.message.startsWith(QLatin1String("the type is NULL")) || f.message.startsWith(QLatin1String("type "));
             if (aboutType ? row.typeReported : row.answersReported)
                 continue;
             f.subject = subject;
@@ -413,24 +456,28 @@ std::vector<Finding> checkContent(const BankContent &content)
         qint64 testId = 0;
         qint64 questionId = 0;
         const bool hasTest = cellInt(row.testId, testId) && testIds.contains(testId);
-        const QString subject = hasTest ? QStringLiteral("test %1").arg(testId) : QStringLiteral("link row %1").arg(i + 1);
+        const QString subject =
+            hasTest ? QStringLiteral("test %1").arg(testId) : QStringLiteral("link row %1").arg(i + 1);
         if (!hasTest) {
-            const QString owner = row.testId.isNull() ? QStringLiteral("has no test id")
+            const QString owner = row.testId.isNull()
+                ? QStringLiteral("has no test id")
                 : QStringLiteral("belongs to test %1, which the bank does not hold").arg(row.testId.toString());
-            out.push_back(make(Finding::Warning, subject,
-                               QStringLiteral("%1; the program never reads it").arg(owner), row.mark));
+            out.push_back(
+                make(Finding::Warning, subject, QStringLiteral("%1; the program never reads it").arg(owner), row.mark));
             continue;
         }
         testsWithLinks.insert(testId);
         if (row.questionId.isNull()) {
-            out.push_back(make(Finding::Error, subject,
+            out.push_back(make(
+                Finding::Error, subject,
                 QStringLiteral("link row %1 has no question id; the program skips that place").arg(i + 1), row.mark));
         } else if (cellInt(row.questionId, questionId)) {
             linkedQuestions.insert(questionId);
             if (!questionIds.contains(questionId) && !reportedMissing.contains({testId, questionId})) {
                 reportedMissing.insert({testId, questionId});
                 out.push_back(make(Finding::Error, subject,
-                    QStringLiteral("links to question %1, which the bank does not hold").arg(questionId), row.mark));
+                                   QStringLiteral("links to question %1, which the bank does not hold").arg(questionId),
+                                   row.mark));
             }
         }
     }
@@ -439,16 +486,14 @@ std::vector<Finding> checkContent(const BankContent &content)
         const TestRow &row = content.tests[i];
         qint64 id = 0;
         if (cellInt(row.id, id) && !testsWithLinks.contains(id))
-            out.push_back(make(Finding::Error, testSubject(row, i),
-                               QStringLiteral("holds no questions"), row.mark));
+            out.push_back(make(Finding::Error, testSubject(row, i), QStringLiteral("holds no questions"), row.mark));
     }
     checkRightPositions(content, out);
     for (int i = 0; i < int(content.questions.size()); ++i) {
         const QuestionRow &row = content.questions[i];
         qint64 id = 0;
         if (cellInt(row.id, id) && !linkedQuestions.contains(id))
-            out.push_back(make(Finding::Warning, questionSubject(row, i),
-                               QStringLiteral("is in no test"), row.mark));
+            out.push_back(make(Finding::Warning, questionSubject(row, i), QStringLiteral("is in no test"), row.mark));
     }
     return out;
 }

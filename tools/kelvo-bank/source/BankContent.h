@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+
 #include <vector>
 
 // Where a row came from in a YAML source (1-based); line 0 for rows read from a bank.
@@ -17,12 +18,12 @@ struct SourceMark
 struct QuestionRow
 {
     QVariant id;
-    QVariant code;          // column `question`: the C# source shown in the code viewer
+    QVariant code;   // column `question`: the C# source shown in the code viewer
     QVariant qType;
     QVariant answers;
     QVariant notes;
     QVariant title;
-    QVariant text;          // column `textQuestion`: the question text above the code
+    QVariant text;   // column `textQuestion`: the question text above the code
     SourceMark mark;
     // Set by the source loader when it has reported the key as wrong already: the checks
     // leave it alone rather than report the same mistake again as its consequence.

@@ -1,9 +1,10 @@
 #include "BankReader.h"
 
+#include <core/KelvoError.h>
+
 #include <bank/BankDatabase.h>
 #include <bank/BankSchema.h>
 #include <bank/BankTable.h>
-#include <core/KelvoError.h>
 #include <bank/SqliteError.h>
 
 #include <QFileInfo>
@@ -35,7 +36,10 @@ QString sqliteRealText(double value)
 class RowDecoder
 {
 public:
-    explicit RowDecoder(std::vector<Finding> &problems) : m_problems(problems) {}
+    explicit RowDecoder(std::vector<Finding> &problems)
+        : m_problems(problems)
+    {
+    }
 
     QVariant integerCell(const BankField &cell) const
     {
@@ -117,9 +121,10 @@ bool checkSchema(BankDatabase &database, std::vector<Finding> &problems)
         for (int i = 0; i < expected.columns.size(); ++i)
             inOrder = inOrder && actual.at(i).compare(expected.columns.at(i), Qt::CaseInsensitive) == 0;
         if (!inOrder)
-            problems.push_back(problem(subject,
-                QStringLiteral("columns are in the order %1; the program reads %2 at these positions")
-                    .arg(actual.join(QStringLiteral(", ")), expected.columns.join(QStringLiteral(", ")))));
+            problems.push_back(
+                problem(subject,
+                        QStringLiteral("columns are in the order %1; the program reads %2 at these positions")
+                            .arg(actual.join(QStringLiteral(", ")), expected.columns.join(QStringLiteral(", ")))));
     }
     return complete;
 }
@@ -134,7 +139,7 @@ void readTable(BankDatabase &database, const QString &table, const QStringList &
     reader.forEachRow(row);
 }
 
-} // namespace
+}   // namespace
 
 BankReadResult readBankFile(const QString &path)
 {

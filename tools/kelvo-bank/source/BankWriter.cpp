@@ -1,8 +1,8 @@
 #include "BankWriter.h"
 
-#include <bank/BankFileWriter.h>
-
 #include <core/KelvoError.h>
+
+#include <bank/BankFileWriter.h>
 #include <bank/SqliteError.h>
 
 // The tool's content written through the bank layer's writer; a row that SQLite refuses is
@@ -27,7 +27,8 @@ void writeBankFile(const BankContent &content, const QString &targetPath)
             writer.addLink(content.links[i].testId, content.links[i].questionId);
         }
     } catch (const SqliteError &error) {
-        throw KelvoError(QStringLiteral("%1: writing %2: %3 (nothing written)").arg(targetPath, subject, error.message()));
+        throw KelvoError(
+            QStringLiteral("%1: writing %2: %3 (nothing written)").arg(targetPath, subject, error.message()));
     }
     writer.commit();
 }

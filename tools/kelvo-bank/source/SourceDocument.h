@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+
 #include <optional>
 #include <vector>
 
@@ -12,8 +13,8 @@
 // list of link rows.
 struct SourceTestItem
 {
-    std::optional<qint64> questionId;    // a reference to a question by id
-    std::optional<QuestionRow> question; // a question written out in place
+    std::optional<qint64> questionId;      // a reference to a question by id
+    std::optional<QuestionRow> question;   // a question written out in place
 };
 
 struct SourceTest
@@ -24,7 +25,7 @@ struct SourceTest
 
 struct SourceDocument
 {
-    QStringList headerComments;          // written as "# ..." lines at the top
+    QStringList headerComments;   // written as "# ..." lines at the top
     std::vector<QuestionRow> questions;
     std::vector<SourceTest> tests;
     // When set, the link rows are written as they are under "links:" and the tests carry

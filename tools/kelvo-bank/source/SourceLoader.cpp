@@ -30,8 +30,8 @@ QString scalarText(const YAML::Node &node)
     return QString::fromStdString(node.Scalar());
 }
 
-const QStringList kQuestionKeys = {QStringLiteral("id"), QStringLiteral("title"), QStringLiteral("type"),
-                                   QStringLiteral("text"), QStringLiteral("code"), QStringLiteral("answers"),
+const QStringList kQuestionKeys = {QStringLiteral("id"),    QStringLiteral("title"), QStringLiteral("type"),
+                                   QStringLiteral("text"),  QStringLiteral("code"),  QStringLiteral("answers"),
                                    QStringLiteral("notes"), QStringLiteral("verify")};
 const QStringList kTestKeys = {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("questions")};
 const QStringList kRootKeys = {QStringLiteral("questions"), QStringLiteral("tests"), QStringLiteral("links")};
@@ -75,7 +75,7 @@ QString nearestKey(const QString &name, const QStringList &allowed)
     return best.isEmpty() ? QString() : QStringLiteral("did you mean '%1'? ").arg(best);
 }
 
-} // namespace
+}   // namespace
 
 SourceLoader::Result SourceLoader::loadFile(const QString &path)
 {
@@ -131,19 +131,23 @@ bool quotedScalarAt(const YAML::Node &node, int line, int column)
     return false;
 }
 
-} // namespace
+}   // namespace
 
 SourceLoader::Result SourceLoader::loadText(const QByteArray &yaml, const QString &fileName)
 {
     QString utf16;
     if (looksLikeUtf16(yaml, utf16))
         throw KelvoError(QStringLiteral("%1: the file is UTF-16 text (%2), not UTF-8; save it as UTF-8 (in most "
-                                        "editors: Save As, encoding UTF-8)").arg(fileName, utf16));
+                                        "editors: Save As, encoding UTF-8)")
+                             .arg(fileName, utf16));
     const Utf8Fault fault = findUtf8Fault(yaml);
     if (fault.found)
         throw KelvoError(QStringLiteral("%1:%2:%3: the file is not UTF-8 text: %4 (Latin-1 or Windows-1252, perhaps); "
                                         "save it as UTF-8")
-                             .arg(fileName).arg(fault.line).arg(fault.column).arg(fault.description));
+                             .arg(fileName)
+                             .arg(fault.line)
+                             .arg(fault.column)
+                             .arg(fault.description));
 
     const QStringList lines = QString::fromUtf8(yaml).split(u'\n');
     const YamlErrorHint hint(lines);
@@ -151,8 +155,8 @@ SourceLoader::Result SourceLoader::loadText(const QByteArray &yaml, const QStrin
     try {
         root = YAML::Load(yaml.toStdString());
     } catch (const YAML::ParserException &e) {
-        throw KelvoError(QStringLiteral("%1:%2").arg(fileName, hint.explain(e.mark.line + 1, e.mark.column + 1,
-                                                                           QString::fromStdString(e.msg))));
+        throw KelvoError(QStringLiteral("%1:%2").arg(
+            fileName, hint.explain(e.mark.line + 1, e.mark.column + 1, QString::fromStdString(e.msg))));
     } catch (const YAML::Exception &e) {
         throw KelvoError(QStringLiteral("%1: not valid YAML: %2").arg(fileName, QString::fromStdString(e.what())));
     }
@@ -161,14 +165,17 @@ SourceLoader::Result SourceLoader::loadText(const QByteArray &yaml, const QStrin
         if (!quote.closed && quotedScalarAt(root, quote.line, quote.column))
             throw KelvoError(QStringLiteral("%1:%2:%3: not valid YAML: the quote opened here is never closed, so "
                                             "everything after it, to the end of the file, is read as one text; close "
-                                            "the quote on line %2").arg(fileName).arg(quote.line).arg(quote.column));
+                                            "the quote on line %2")
+                                 .arg(fileName)
+                                 .arg(quote.line)
+                                 .arg(quote.column));
 
     SourceLoader loader(fileName);
     loader.m_lines = lines;
     for (const YamlFeature &feature : findYamlFeatures(yaml.toStdString()))
-        loader.error(SourceMark{feature.line, feature.column},
-                     QStringLiteral("%1: anchors, aliases and tags are not read in a source; quote the text")
-                         .arg(feature.what));
+        loader.error(
+            SourceMark{feature.line, feature.column},
+            QStringLiteral("%1: anchors, aliases and tags are not read in a source; quote the text").arg(feature.what));
     loader.loadRoot(root);
     return loader.m_result;
 }
@@ -196,7 +203,8 @@ bool SourceLoader::readInteger(const YAML::Node &node, const QString &what, qint
         if (ok)
             return true;
     }
-    const QString shown = node.IsScalar() ? QStringLiteral("'%1'").arg(scalarText(node)) : QStringLiteral("a list or mapping");
+    const QString shown =
+        node.IsScalar() ? QStringLiteral("'%1'").arg(scalarText(node)) : QStringLiteral("a list or mapping");
     error(node, QStringLiteral("%1 must be an integer, not %2").arg(what, shown));
     return false;
 }
@@ -222,8 +230,9 @@ static void forEachKey(const YAML::Node &map, const QStringList &allowed, const 
         const YAML::Node key = it->first;
         const QString name = key.IsScalar() ? scalarText(key) : QString();
         if (!allowed.contains(name)) {
-            fail(markOf(key), QStringLiteral("unknown key '%1' in %2 (%3expected %4)")
-                                  .arg(name, what, nearestKey(name, allowed), allowed.join(QStringLiteral(", "))));
+            fail(markOf(key),
+                 QStringLiteral("unknown key '%1' in %2 (%3expected %4)")
+                     .arg(name, what, nearestKey(name, allowed), allowed.join(QStringLiteral(", "))));
             continue;
         }
         if (seen.contains(name)) {
@@ -238,7 +247,8 @@ static void forEachKey(const YAML::Node &map, const QStringList &allowed, const 
 void SourceLoader::loadRoot(const YAML::Node &root)
 {
     if (root.IsNull()) {
-        error(SourceMark{1, 1}, QStringLiteral("the source is empty; expected a mapping with 'questions:' and 'tests:'"));
+        error(SourceMark{1, 1},
+              QStringLiteral("the source is empty; expected a mapping with 'questions:' and 'tests:'"));
         return;
     }
     if (!root.IsMap()) {
@@ -285,7 +295,9 @@ void SourceLoader::loadQuestion(const YAML::Node &node)
     QuestionRow row;
     row.mark = markOf(node);
     if (!node.IsMap()) {
-        error(node, QStringLiteral("a question must be a mapping with the keys %1").arg(kQuestionKeys.join(QStringLiteral(", "))));
+        error(node,
+              QStringLiteral("a question must be a mapping with the keys %1")
+                  .arg(kQuestionKeys.join(QStringLiteral(", "))));
         return;
     }
     bool hasType = false;
@@ -295,39 +307,40 @@ void SourceLoader::loadQuestion(const YAML::Node &node)
         unknownKey = unknownKey || msg.startsWith(QLatin1String("unknown key"));
         error(m, msg);
     };
-    forEachKey(node, kQuestionKeys, QStringLiteral("a question"), fail, [&](const QString &name, const YAML::Node &value) {
-        if (name == QLatin1String("id")) {
-            qint64 id = 0;
-            if (!value.IsNull() && readInteger(value, QStringLiteral("a question id"), id))
-                row.id = id;
-        } else if (name == QLatin1String("type")) {
-            hasType = true;
-            qint64 type = 0;
-            if (value.IsNull())
-                row.qType = QVariant();
-            else if (value.IsScalar() && scalarText(value) == QLatin1String("single"))
-                row.qType = qint64(0);
-            else if (value.IsScalar() && scalarText(value) == QLatin1String("multiple"))
-                row.qType = qint64(1);
-            else if (readInteger(value, QStringLiteral("type (single, multiple or a number)"), type))
-                row.qType = type;
-            else
-                row.typeReported = true;
-        } else if (name == QLatin1String("title")) {
-            row.title = readText(value, name);
-        } else if (name == QLatin1String("text")) {
-            row.text = readText(value, name);
-        } else if (name == QLatin1String("code")) {
-            row.code = readText(value, name);
-        } else if (name == QLatin1String("verify")) {
-            // What the code must do, for `kelvo-bank verify`; the bank has no column for it.
-        } else if (name == QLatin1String("answers")) {
-            hasAnswers = true;
-            loadAnswers(value, row);
-        } else {
-            row.notes = readText(value, name);
-        }
-    });
+    forEachKey(node, kQuestionKeys, QStringLiteral("a question"), fail,
+               [&](const QString &name, const YAML::Node &value) {
+                   if (name == QLatin1String("id")) {
+                       qint64 id = 0;
+                       if (!value.IsNull() && readInteger(value, QStringLiteral("a question id"), id))
+                           row.id = id;
+                   } else if (name == QLatin1String("type")) {
+                       hasType = true;
+                       qint64 type = 0;
+                       if (value.IsNull())
+                           row.qType = QVariant();
+                       else if (value.IsScalar() && scalarText(value) == QLatin1String("single"))
+                           row.qType = qint64(0);
+                       else if (value.IsScalar() && scalarText(value) == QLatin1String("multiple"))
+                           row.qType = qint64(1);
+                       else if (readInteger(value, QStringLiteral("type (single, multiple or a number)"), type))
+                           row.qType = type;
+                       else
+                           row.typeReported = true;
+                   } else if (name == QLatin1String("title")) {
+                       row.title = readText(value, name);
+                   } else if (name == QLatin1String("text")) {
+                       row.text = readText(value, name);
+                   } else if (name == QLatin1String("code")) {
+                       row.code = readText(value, name);
+                   } else if (name == QLatin1String("verify")) {
+                       // What the code must do, for `kelvo-bank verify`; the bank has no column for it.
+                   } else if (name == QLatin1String("answers")) {
+                       hasAnswers = true;
+                       loadAnswers(value, row);
+                   } else {
+                       row.notes = readText(value, name);
+                   }
+               });
     if (!hasType) {
         error(node, QStringLiteral("the question has no type (add 'type: single' or 'type: multiple')"));
         row.typeReported = true;
@@ -342,8 +355,9 @@ void SourceLoader::loadAnswers(const YAML::Node &value, QuestionRow &row)
 {
     const SourceMark mark = markOf(value);
     if (value.IsSequence()) {
-        error(value, QStringLiteral("answers is a YAML list; write the options as a '|' block of option lines instead: "
-                                    "'answers: |', then below it one line per option such as '# It prints 7<%RA%>'"));
+        error(value,
+              QStringLiteral("answers is a YAML list; write the options as a '|' block of option lines instead: "
+                             "'answers: |', then below it one line per option such as '# It prints 7<%RA%>'"));
         row.answersReported = true;
         return;
     }
@@ -354,7 +368,8 @@ void SourceLoader::loadAnswers(const YAML::Node &value, QuestionRow &row)
     }
     // A folded block joins its lines with spaces: every option after the first would become
     // part of the first one's caption.
-    if (!mark.isValid() || mark.line > m_lines.size() || m_lines.at(mark.line - 1).mid(mark.column - 1, 1) != QLatin1String(">"))
+    if (!mark.isValid() || mark.line > m_lines.size()
+        || m_lines.at(mark.line - 1).mid(mark.column - 1, 1) != QLatin1String(">"))
         return;
     const auto indentOf = [](const QString &line) {
         int i = 0;
@@ -378,9 +393,11 @@ void SourceLoader::loadAnswers(const YAML::Node &value, QuestionRow &row)
         if (line.startsWith(u'#'))
             ++optionsRead;
     if (optionsRead < optionLines) {
-        error(value, QStringLiteral("answers is a folded block ('>'), which joins its lines with spaces: its %1 option "
-                                    "lines make %2 option(s); write 'answers: |' to keep each option on its line")
-                         .arg(optionLines).arg(optionsRead));
+        error(value,
+              QStringLiteral("answers is a folded block ('>'), which joins its lines with spaces: its %1 option "
+                             "lines make %2 option(s); write 'answers: |' to keep each option on its line")
+                  .arg(optionLines)
+                  .arg(optionsRead));
         row.answersReported = true;
     }
 }
@@ -390,7 +407,8 @@ void SourceLoader::loadTest(const YAML::Node &node, bool linksGiven)
     TestRow row;
     row.mark = markOf(node);
     if (!node.IsMap()) {
-        error(node, QStringLiteral("a test must be a mapping with the keys %1").arg(kTestKeys.join(QStringLiteral(", "))));
+        error(node,
+              QStringLiteral("a test must be a mapping with the keys %1").arg(kTestKeys.join(QStringLiteral(", "))));
         return;
     }
     const int testIndex = int(m_result.content.tests.size());
@@ -491,8 +509,10 @@ void SourceLoader::resolveItems()
         link.mark = item.mark;
         if (item.isReference) {
             if (!questionIds.contains(item.referencedId)) {
-                error(item.mark, QStringLiteral("test %1: question id %2 is not defined in this source")
-                                     .arg(test.id.toLongLong()).arg(item.referencedId));
+                error(item.mark,
+                      QStringLiteral("test %1: question id %2 is not defined in this source")
+                          .arg(test.id.toLongLong())
+                          .arg(item.referencedId));
                 continue;
             }
             link.questionId = item.referencedId;

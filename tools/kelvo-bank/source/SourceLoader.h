@@ -6,9 +6,12 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+
 #include <vector>
 
-namespace YAML { class Node; }
+namespace YAML {
+class Node;
+}
 
 // Reads a YAML source into the rows of a bank:
 //  - Questions: the top-level `questions:` list first, then the questions written out
@@ -33,14 +36,17 @@ public:
     static Result loadText(const QByteArray &yaml, const QString &fileName);
 
 private:
-    explicit SourceLoader(const QString &fileName) : m_fileName(fileName) {}
+    explicit SourceLoader(const QString &fileName)
+        : m_fileName(fileName)
+    {
+    }
 
     struct PendingItem
     {
         int testIndex = 0;
         bool isReference = false;
         qint64 referencedId = 0;
-        int questionIndex = -1;        // for a question written out in place
+        int questionIndex = -1;   // for a question written out in place
         SourceMark mark;
     };
 

@@ -1,5 +1,4 @@
 #include "SourceDocument.h"
-
 #include "YamlText.h"
 
 #include <QHash>
@@ -64,7 +63,7 @@ void writeQuestion(YamlOut &out, const QuestionRow &q, const QString &firstPrefi
     key("notes", yamlValue(q.notes, indent), q.notes.isNull());
 }
 
-} // namespace
+}   // namespace
 
 QByteArray writeSourceYaml(const SourceDocument &document)
 {

@@ -16,15 +16,15 @@ int sequenceLength(const unsigned char *bytes, qsizetype i, qsizetype size)
     } else if (lead >= 0xE0 && lead <= 0xEF) {
         length = 3;
         if (lead == 0xE0)
-            low = 0xA0;          // overlong below U+0800
+            low = 0xA0;   // overlong below U+0800
         else if (lead == 0xED)
-            high = 0x9F;         // surrogates
+            high = 0x9F;   // surrogates
     } else if (lead >= 0xF0 && lead <= 0xF4) {
         length = 4;
         if (lead == 0xF0)
-            low = 0x90;          // overlong below U+10000
+            low = 0x90;   // overlong below U+10000
         else if (lead == 0xF4)
-            high = 0x8F;         // beyond U+10FFFF
+            high = 0x8F;   // beyond U+10FFFF
     } else {
         return 0;
     }
@@ -38,7 +38,7 @@ int sequenceLength(const unsigned char *bytes, qsizetype i, qsizetype size)
     return length;
 }
 
-} // namespace
+}   // namespace
 
 Utf8Fault findUtf8Fault(const QByteArray &text)
 {

@@ -7,9 +7,9 @@
 struct Utf8Fault
 {
     bool found = false;
-    int line = 0;           // 1-based
-    int column = 0;         // 1-based, in characters of the line
-    QString description;    // e.g. "byte 0xE9 does not start a character"
+    int line = 0;          // 1-based
+    int column = 0;        // 1-based, in characters of the line
+    QString description;   // e.g. "byte 0xE9 does not start a character"
 };
 
 // Checks the whole text (a byte order mark at the start is allowed): overlong forms,

@@ -64,9 +64,10 @@ QString withoutComment(const QString &line)
     return text;
 }
 
-} // namespace
+}   // namespace
 
-YamlErrorHint::YamlErrorHint(const QStringList &lines) : m_lines(lines)
+YamlErrorHint::YamlErrorHint(const QStringList &lines)
+    : m_lines(lines)
 {
     for (QString &line : m_lines)
         if (line.endsWith(u'\r'))
@@ -157,8 +158,9 @@ void YamlErrorHint::scan()
                 valueStart = true;
                 continue;
             }
-            if (c == u':' && (spaceOrEnd(line, p + 1) || (flow > 0 && (line.at(p + 1) == u',' || line.at(p + 1) == u']'
-                                                                     || line.at(p + 1) == u'}')))) {
+            if (c == u':'
+                && (spaceOrEnd(line, p + 1)
+                    || (flow > 0 && (line.at(p + 1) == u',' || line.at(p + 1) == u']' || line.at(p + 1) == u'}')))) {
                 ++p;
                 valueStart = true;
                 continue;
@@ -171,7 +173,8 @@ void YamlErrorHint::scan()
 
 QString YamlErrorHint::explain(int line, int column, const QString &what) const
 {
-    for (const QString &hint : {quoteHint(line, column, what), colonHint(line, column, what), indentHint(line, column, what)})
+    for (const QString &hint :
+         {quoteHint(line, column, what), colonHint(line, column, what), indentHint(line, column, what)})
         if (!hint.isEmpty())
             return hint;
     return QStringLiteral("%1:%2: not valid YAML: %3").arg(line).arg(column).arg(what);
@@ -187,14 +190,19 @@ QString YamlErrorHint::quoteHint(int line, int column, const QString &what) cons
     }
     if (!blamed)
         return QString();
-    const QString runsTo = blamed->closed
-        ? QStringLiteral("runs on to the next %1 on line %2, column %3").arg(QLatin1Char(blamed->quote))
-              .arg(blamed->closeLine).arg(blamed->closeColumn)
-        : QStringLiteral("runs on to the end of the file");
+    const QString runsTo = blamed->closed ? QStringLiteral("runs on to the next %1 on line %2, column %3")
+                                                .arg(QLatin1Char(blamed->quote))
+                                                .arg(blamed->closeLine)
+                                                .arg(blamed->closeColumn)
+                                          : QStringLiteral("runs on to the end of the file");
     return QStringLiteral("%1:%2: not valid YAML: the quote opened here is not closed on its line, so the text %3, "
                           "where the parser gives up (%4 at line %5, column %6); close the quote on line %1, or write "
                           "a text of several lines as a '|' block")
-        .arg(blamed->line).arg(blamed->column).arg(runsTo, what).arg(line).arg(column);
+        .arg(blamed->line)
+        .arg(blamed->column)
+        .arg(runsTo, what)
+        .arg(line)
+        .arg(column);
 }
 
 QString YamlErrorHint::colonHint(int line, int column, const QString &what) const
@@ -219,7 +227,9 @@ QString YamlErrorHint::colonHint(int line, int column, const QString &what) cons
     escaped.replace(QStringLiteral("\\"), QStringLiteral("\\\\")).replace(QStringLiteral("\""), QStringLiteral("\\\""));
     return QStringLiteral("%1:%2: not valid YAML (%3): the text of '%4' holds ': ', which YAML reads as the start of "
                           "another key; quote a text that holds ': ', as in %4: \"%5\"")
-        .arg(line).arg(column).arg(what, key, escaped);
+        .arg(line)
+        .arg(column)
+        .arg(what, key, escaped);
 }
 
 QString YamlErrorHint::indentHint(int line, int column, const QString &what) const
@@ -230,8 +240,11 @@ QString YamlErrorHint::indentHint(int line, int column, const QString &what) con
     const QString &text = m_lines.at(line - 1);
     const int indent = indentOf(text);
     if (indent < text.size() && text.at(indent) == u'\t')
-        return QStringLiteral("%1:%2: not valid YAML (%3): line %1 is indented with a tab; YAML indents with spaces only")
-            .arg(line).arg(indent + 1).arg(what);
+        return QStringLiteral(
+                   "%1:%2: not valid YAML (%3): line %1 is indented with a tab; YAML indents with spaces only")
+            .arg(line)
+            .arg(indent + 1)
+            .arg(what);
     int above = line - 2;
     while (above >= 0 && m_kinds[size_t(above)] != LineKind::Structure)
         --above;
@@ -265,5 +278,10 @@ QString YamlErrorHint::indentHint(int line, int column, const QString &what) con
     }
     return QStringLiteral("%1:%2: not valid YAML (%3): line %1 is indented %4 spaces and line %5 above it %6; "
                           "indent the keys of one question or test alike (as line %5, if it belongs with it)")
-        .arg(line).arg(indent + 1).arg(what).arg(indent).arg(above + 1).arg(upperIndent);
+        .arg(line)
+        .arg(indent + 1)
+        .arg(what)
+        .arg(indent)
+        .arg(above + 1)
+        .arg(upperIndent);
 }

@@ -15,11 +15,11 @@
 // Columns count bytes of UTF-8, as the parser's do.
 struct YamlOpenQuote
 {
-    int line = 0;          // 1-based, where the quote opens
+    int line = 0;   // 1-based, where the quote opens
     int column = 0;
     char quote = '"';
     bool closed = false;
-    int closeLine = 0;     // where it closes, when it does
+    int closeLine = 0;   // where it closes, when it does
     int closeColumn = 0;
 };
 

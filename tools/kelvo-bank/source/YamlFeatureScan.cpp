@@ -14,9 +14,9 @@ class FeatureCollector : public YAML::EventHandler
 public:
     std::vector<YamlFeature> features;
 
-    void OnDocumentStart(const YAML::Mark &) override {}
-    void OnDocumentEnd() override {}
-    void OnNull(const YAML::Mark &, YAML::anchor_t) override {}
+    void OnDocumentStart(const YAML::Mark &) override { }
+    void OnDocumentEnd() override { }
+    void OnNull(const YAML::Mark &, YAML::anchor_t) override { }
     void OnAlias(const YAML::Mark &mark, YAML::anchor_t) override { add(mark, QStringLiteral("an alias ('*')")); }
     void OnScalar(const YAML::Mark &mark, const std::string &tag, YAML::anchor_t, const std::string &) override
     {
@@ -27,12 +27,12 @@ public:
     {
         checkTag(mark, tag);
     }
-    void OnSequenceEnd() override {}
+    void OnSequenceEnd() override { }
     void OnMapStart(const YAML::Mark &mark, const std::string &tag, YAML::anchor_t, YAML::EmitterStyle::value) override
     {
         checkTag(mark, tag);
     }
-    void OnMapEnd() override {}
+    void OnMapEnd() override { }
     void OnAnchor(const YAML::Mark &mark, const std::string &name) override
     {
         add(mark, QStringLiteral("the anchor '&%1'").arg(QString::fromStdString(name)));
@@ -51,7 +51,7 @@ private:
     }
 };
 
-} // namespace
+}   // namespace
 
 std::vector<YamlFeature> findYamlFeatures(const std::string &yaml)
 {

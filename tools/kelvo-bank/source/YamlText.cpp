@@ -76,14 +76,14 @@ bool looksPlainSafe(const QString &text)
         return false;
     // Words and numbers that some YAML reader (1.1 or 1.2) takes for something other than
     // text: "027" is an octal number to one of them, "y" a boolean to another.
-    static const QRegularExpression special(QStringLiteral(
-        "^(?:null|Null|NULL|true|True|TRUE|false|False|FALSE|yes|Yes|YES|no|No|NO|on|On|ON|off|Off|OFF"
-        "|y|Y|n|N|[-+]?\\.?[0-9][0-9_.:eE+-]*|0[xXoObB][0-9a-fA-F_]+"
-        "|[-+]?\\.(?:inf|Inf|INF)|\\.(?:nan|NaN|NAN))$"));
+    static const QRegularExpression special(
+        QStringLiteral("^(?:null|Null|NULL|true|True|TRUE|false|False|FALSE|yes|Yes|YES|no|No|NO|on|On|ON|off|Off|OFF"
+                       "|y|Y|n|N|[-+]?\\.?[0-9][0-9_.:eE+-]*|0[xXoObB][0-9a-fA-F_]+"
+                       "|[-+]?\\.(?:inf|Inf|INF)|\\.(?:nan|NaN|NAN))$"));
     return !special.match(text).hasMatch();
 }
 
-} // namespace
+}   // namespace
 
 QString yamlDoubleQuoted(const QString &text)
 {
@@ -91,12 +91,24 @@ QString yamlDoubleQuoted(const QString &text)
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         switch (u) {
-        case u'"': out += QLatin1String("\\\""); break;
-        case u'\\': out += QLatin1String("\\\\"); break;
-        case u'\n': out += QLatin1String("\\n"); break;
-        case u'\r': out += QLatin1String("\\r"); break;
-        case u'\t': out += QLatin1String("\\t"); break;
-        case 0: out += QLatin1String("\\0"); break;
+        case u'"':
+            out += QLatin1String("\\\"");
+            break;
+        case u'\\':
+            out += QLatin1String("\\\\");
+            break;
+        case u'\n':
+            out += QLatin1String("\\n");
+            break;
+        case u'\r':
+            out += QLatin1String("\\r");
+            break;
+        case u'\t':
+            out += QLatin1String("\\t");
+            break;
+        case 0:
+            out += QLatin1String("\\0");
+            break;
         default:
             if (u < 0x20 || u == 0x7f || (u >= 0x80 && u <= 0x9f) || u == 0x2028 || u == 0x2029 || u == 0xfeff)
                 out += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));

@@ -29,7 +29,7 @@ bool hasUsing(const QStringList &directives, const QString &ns)
     return false;
 }
 
-} // namespace
+}   // namespace
 
 bool CSharpWrapper::parseWrap(const QString &name, Wrap &wrap)
 {

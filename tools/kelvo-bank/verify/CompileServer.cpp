@@ -69,7 +69,7 @@ QString mcsAssembly()
     return m.hasMatch() && QFile::exists(m.captured(1)) ? m.captured(1) : QString();
 }
 
-} // namespace
+}   // namespace
 
 struct CompileServer::Compiler
 {
@@ -95,10 +95,11 @@ std::unique_ptr<CompileServer> CompileServer::create(QString *why)
         return nullptr;
     }
     source.close();
-    const Sandbox::Result built = compileAlone(folder, {QStringLiteral("-nologo"), QStringLiteral("CompileDriver.cs")},
-                                               kDriverStartMs);
+    const Sandbox::Result built =
+        compileAlone(folder, {QStringLiteral("-nologo"), QStringLiteral("CompileDriver.cs")}, kDriverStartMs);
     if (!built.started || built.exitCode != 0 || built.timedOut || built.crashed) {
-        *why = QStringLiteral("the compile driver does not build: %1").arg(QString::fromUtf8(built.out + built.err) + built.error);
+        *why = QStringLiteral("the compile driver does not build: %1")
+                   .arg(QString::fromUtf8(built.out + built.err) + built.error);
         return nullptr;
     }
     server->m_driver = folder + QStringLiteral("/CompileDriver.exe");

@@ -51,8 +51,8 @@ private:
     void give(std::unique_ptr<Compiler> compiler);
 
     QTemporaryDir m_root;
-    QString m_driver;     // the compiled driver program
-    QString m_mcsExe;     // mcs.exe, as the driver loads it
+    QString m_driver;   // the compiled driver program
+    QString m_mcsExe;   // mcs.exe, as the driver loads it
     std::mutex m_mutex;
     std::vector<std::unique_ptr<Compiler>> m_idle;
     int m_served = 0;

@@ -12,25 +12,24 @@
 
 namespace {
 
-const char *const kLauncherSource =
-    "using System;\n"
-    "using System.IO;\n"
-    "static class KelvoLauncher\n"
-    "{\n"
-    "    static int Main(string[] args)\n"
-    "    {\n"
-    "        if (args.Length > 1)\n"
-    "            AppDomain.CurrentDomain.SetData(\"kelvo-probe\", args[1]);\n"
-    "        Console.SetError(TextWriter.Null);\n"
-    "        return AppDomain.CurrentDomain.ExecuteAssembly(args[0], new string[0]);\n"
-    "    }\n"
-    "}\n";
+const char *const kLauncherSource = "using System;\n"
+                                    "using System.IO;\n"
+                                    "static class KelvoLauncher\n"
+                                    "{\n"
+                                    "    static int Main(string[] args)\n"
+                                    "    {\n"
+                                    "        if (args.Length > 1)\n"
+                                    "            AppDomain.CurrentDomain.SetData(\"kelvo-probe\", args[1]);\n"
+                                    "        Console.SetError(TextWriter.Null);\n"
+                                    "        return AppDomain.CurrentDomain.ExecuteAssembly(args[0], new string[0]);\n"
+                                    "    }\n"
+                                    "}\n";
 
 std::once_flag g_launcherOnce;
 QByteArray g_launcher;
 QString g_launcherError;
 
-} // namespace
+}   // namespace
 
 QString MonoTools::referenceFolder()
 {
@@ -80,11 +79,11 @@ QByteArray MonoTools::launcher(QString *error)
         }
         source.close();
         // The launcher itself runs on Mono's own runtime profile.
-        const Sandbox::Result r = Sandbox::run(
-            QStringLiteral("mcs"),
-            {QStringLiteral("-nologo"), QStringLiteral("-target:exe"), QStringLiteral("-out:KelvoLauncher.exe"),
-             QStringLiteral("KelvoLauncher.cs")},
-            folder.path(), 120000);
+        const Sandbox::Result r =
+            Sandbox::run(QStringLiteral("mcs"),
+                         {QStringLiteral("-nologo"), QStringLiteral("-target:exe"),
+                          QStringLiteral("-out:KelvoLauncher.exe"), QStringLiteral("KelvoLauncher.cs")},
+                         folder.path(), 120000);
         QFile exe(folder.filePath(launcherName()));
         if (!r.started || r.exitCode != 0 || !exe.open(QIODevice::ReadOnly)) {
             g_launcherError = QStringLiteral("mcs cannot build verify's launcher: %1")

@@ -30,7 +30,8 @@ const Member kMembers[] = {
      "GetFolderPath|UserName)\\b",
      "the machine (Environment's line break, system and folders)"},
     {"\\b(?:IntPtr|UIntPtr)\\s*\\.\\s*Size\\b|sizeof\\s*\\(\\s*(?:IntPtr|UIntPtr)\\s*\\)", "the size of a pointer"},
-    {"\\bDateTime\\s*\\.\\s*(?:Now|UtcNow|Today)\\b|\\bEnvironment\\s*\\.\\s*TickCount\\b|\\bStopwatch\\b", "the clock"},
+    {"\\bDateTime\\s*\\.\\s*(?:Now|UtcNow|Today)\\b|\\bEnvironment\\s*\\.\\s*TickCount\\b|\\bStopwatch\\b",
+     "the clock"},
     {"\\bnew\\s+(?:System\\s*\\.\\s*)?Random\\s*\\(\\s*\\)", "a Random without a seed"},
     {"\\bnew\\s+(?:System\\s*\\.\\s*Threading\\s*\\.\\s*)?Thread\\s*\\(|\\bThreadPool\\s*\\.|\\.\\s*BeginInvoke\\s*\\(|"
      "\\bnew\\s+(?:System\\s*\\.\\s*Threading\\s*\\.\\s*)?Timer\\s*\\(",
@@ -58,7 +59,7 @@ qsizetype bodyEnd(const QString &text, qsizetype from)
     return semicolon < 0 ? text.size() : semicolon + 1;
 }
 
-} // namespace
+}   // namespace
 
 QList<PlatformRules::Use> PlatformRules::platformDependent(const QString &code)
 {
@@ -77,7 +78,8 @@ QList<PlatformRules::Use> PlatformRules::capturedForeachVariables(const QString 
 {
     const QString text = CSharpText::codeOnly(code);
     QList<Use> uses;
-    static const QRegularExpression loop(QStringLiteral("\\bforeach\\s*\\(\\s*[\\w.<>\\[\\], ]+?\\s+([A-Za-z_]\\w*)\\s+in\\b"));
+    static const QRegularExpression loop(
+        QStringLiteral("\\bforeach\\s*\\(\\s*[\\w.<>\\[\\], ]+?\\s+([A-Za-z_]\\w*)\\s+in\\b"));
     static const QRegularExpression anonymous(QStringLiteral("\\bdelegate\\s*(?:\\([^)]*\\))?\\s*\\{"));
     auto it = loop.globalMatch(text);
     while (it.hasNext()) {
@@ -99,7 +101,8 @@ QList<PlatformRules::Use> PlatformRules::capturedForeachVariables(const QString 
             const QRegularExpressionMatch d = a.next();
             const qsizetype blockEnd = bodyEnd(body, d.capturedEnd() - 1);
             const QString block = body.mid(d.capturedEnd(), blockEnd - d.capturedEnd());
-            const QRegularExpression use(QStringLiteral("(?<![\\w.])%1(?!\\w)").arg(QRegularExpression::escape(variable)));
+            const QRegularExpression use(
+                QStringLiteral("(?<![\\w.])%1(?!\\w)").arg(QRegularExpression::escape(variable)));
             if (use.match(block).hasMatch()) {
                 uses << Use{QStringLiteral("an anonymous method captures the foreach variable %1").arg(variable),
                             i + 1 + d.capturedStart()};
@@ -125,11 +128,11 @@ QString PlatformRules::withoutCSharp3Inference(const QString &code)
     QList<Span> replace;
     // Every call: a library's generic method (Array.ConvertAll) infers as the code's own do.
     static const QRegularExpression call(QStringLiteral("(?<![\\w])([A-Za-z_]\\w*)\\s*\\("));
-    static const QStringList notCalls = {QStringLiteral("if"),      QStringLiteral("while"),  QStringLiteral("for"),
-                                         QStringLiteral("foreach"), QStringLiteral("switch"), QStringLiteral("catch"),
-                                         QStringLiteral("using"),   QStringLiteral("lock"),   QStringLiteral("return"),
-                                         QStringLiteral("typeof"),  QStringLiteral("sizeof"), QStringLiteral("delegate"),
-                                         QStringLiteral("default"), QStringLiteral("checked"), QStringLiteral("unchecked")};
+    static const QStringList notCalls = {
+        QStringLiteral("if"),      QStringLiteral("while"),   QStringLiteral("for"),      QStringLiteral("foreach"),
+        QStringLiteral("switch"),  QStringLiteral("catch"),   QStringLiteral("using"),    QStringLiteral("lock"),
+        QStringLiteral("return"),  QStringLiteral("typeof"),  QStringLiteral("sizeof"),   QStringLiteral("delegate"),
+        QStringLiteral("default"), QStringLiteral("checked"), QStringLiteral("unchecked")};
     for (auto it = call.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         if (notCalls.contains(m.captured(1)))

@@ -13,8 +13,8 @@ class PlatformRules
 public:
     struct Use
     {
-        QString what;          // "Hashtable's enumeration order"
-        qsizetype position;    // in the code
+        QString what;         // "Hashtable's enumeration order"
+        qsizetype position;   // in the code
     };
     // Each kind once, at its first use; comments and literals are skipped.
     static QList<Use> platformDependent(const QString &code);

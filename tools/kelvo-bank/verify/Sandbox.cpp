@@ -9,13 +9,14 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+
 #include <atomic>
 #include <csignal>
 #include <fcntl.h>
 #include <mutex>
-#include <sys/resource.h>
 #include <poll.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -49,8 +50,9 @@ QString systemPath()
 
 // The parts of the system a run sees, read-only: what mcs and mono load. Nothing of /etc
 // but Mono's configuration and the time zone, nothing of /home, /root, /opt, /var, /srv.
-const char *const kSystemFolders[] = {"/usr/bin", "/usr/lib", "/usr/lib64", "/usr/lib32", "/usr/share/zoneinfo",
-                                      "/etc/mono", "/etc/localtime", "/etc/ld.so.cache"};
+const char *const kSystemFolders[] = {
+    "/usr/bin",  "/usr/lib",       "/usr/lib64",      "/usr/lib32", "/usr/share/zoneinfo",
+    "/etc/mono", "/etc/localtime", "/etc/ld.so.cache"};
 // On a merged /usr these are links into it.
 const char *const kTopLinks[] = {"/bin", "/lib", "/lib64", "/lib32", "/sbin"};
 
@@ -82,8 +84,8 @@ QStringList bubblewrapArguments(const QStringList &writable, const QStringList &
     args << QStringLiteral("--dev-bind") << QStringLiteral("/dev/null") << QStringLiteral("/dev/null")
          << QStringLiteral("--dev-bind") << QStringLiteral("/dev/urandom") << QStringLiteral("/dev/urandom")
          << QStringLiteral("--dev-bind") << QStringLiteral("/dev/urandom") << QStringLiteral("/dev/random")
-         << QStringLiteral("--proc") << QStringLiteral("/proc")
-         << QStringLiteral("--size") << QString::number(Sandbox::kScratchBytes) << QStringLiteral("--tmpfs") << QStringLiteral("/tmp");
+         << QStringLiteral("--proc") << QStringLiteral("/proc") << QStringLiteral("--size")
+         << QString::number(Sandbox::kScratchBytes) << QStringLiteral("--tmpfs") << QStringLiteral("/tmp");
     for (const QString &folder : readOnly)
         args << QStringLiteral("--ro-bind") << folder << folder;
     for (const QString &folder : writable)
@@ -110,7 +112,8 @@ public:
         const QString name = QStringLiteral("kelvo-verify-%1-%2").arg(::getpid()).arg(serial.fetchAndAddRelaxed(1));
         for (const auto &[controller, file, value] :
              {std::tuple{QStringLiteral("pids"), QStringLiteral("pids.max"), QByteArray::number(Sandbox::kProcesses)},
-              std::tuple{QStringLiteral("memory"), QStringLiteral("memory.limit_in_bytes"), QByteArray::number(memoryBytes)}}) {
+              std::tuple{QStringLiteral("memory"), QStringLiteral("memory.limit_in_bytes"),
+                         QByteArray::number(memoryBytes)}}) {
             const QString base = ownCgroup(controller);
             if (base.isEmpty())
                 continue;
@@ -168,7 +171,8 @@ private:
         for (const QByteArray &line : file.readAll().split('\n')) {
             const QList<QByteArray> parts = line.split(':');
             if (parts.size() == 3 && parts.at(1) == controller.toLatin1()) {
-                const QString path = QStringLiteral("/sys/fs/cgroup/%1%2").arg(controller, QString::fromUtf8(parts.at(2)));
+                const QString path =
+                    QStringLiteral("/sys/fs/cgroup/%1%2").arg(controller, QString::fromUtf8(parts.at(2)));
                 return QFileInfo(path).isDir() && QFileInfo(path).isWritable() ? QDir::cleanPath(path) : QString();
             }
         }
@@ -252,7 +256,7 @@ bool shownBySandbox(const QString &path)
     return false;
 }
 
-} // namespace
+}   // namespace
 
 bool Sandbox::bubblewrapWorks()
 {
@@ -397,7 +401,7 @@ Sandbox::Result Sandbox::run(const QString &program, const QStringList &argument
         const QString path = QStandardPaths::findExecutable(program);
         args = bubblewrapArguments(access == Folder::Writable ? QStringList{folder} : QStringList{},
                                    access == Folder::ReadOnly ? QStringList{folder} : QStringList{}, home)
-               + QStringList{path.isEmpty() ? program : path} + arguments;
+            + QStringList{path.isEmpty() ? program : path} + arguments;
         exe = QStandardPaths::findExecutable(QStringLiteral("bwrap"));
     }
 
@@ -469,7 +473,10 @@ struct Sandbox::Service::Private
     int slot = -1;
 };
 
-Sandbox::Service::Service() : d(std::make_unique<Private>()) {}
+Sandbox::Service::Service()
+    : d(std::make_unique<Private>())
+{
+}
 
 Sandbox::Service::~Service()
 {

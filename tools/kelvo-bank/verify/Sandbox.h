@@ -5,7 +5,6 @@
 
 #include <memory>
 
-
 // Runs a program of a question's code, not trusted, through bubblewrap (`bwrap`): it sees
 // only what mcs and mono need (their files under /usr, /etc/mono, the time zones, /dev/null
 // and /dev/urandom), its folder, a small private /tmp, no network and no other process.
@@ -25,11 +24,11 @@ public:
         bool timedOut = false;
         bool tooMuchOutput = false;   // stdout passed the cap and the program was stopped
         bool crashed = false;
-        bool interrupted = false;     // verify itself was asked to stop
+        bool interrupted = false;   // verify itself was asked to stop
         int exitCode = 0;
         QByteArray out;
         QByteArray err;
-        QString error;                // why it did not start
+        QString error;   // why it did not start
     };
 
     // What the run may do with its folder: the compiler writes its output there; a program

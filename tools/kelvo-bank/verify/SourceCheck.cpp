@@ -9,8 +9,8 @@
 
 int SourceCheck::Result::errors() const
 {
-    return int(std::count_if(findings.begin(), findings.end(),
-                             [](const Finding &f) { return f.severity == Finding::Error; }));
+    return int(
+        std::count_if(findings.begin(), findings.end(), [](const Finding &f) { return f.severity == Finding::Error; }));
 }
 
 int SourceCheck::Result::warnings() const

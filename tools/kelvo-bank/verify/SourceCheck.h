@@ -4,6 +4,7 @@
 #include <source/Finding.h>
 
 #include <QString>
+
 #include <vector>
 
 // What `kelvo-bank check` finds in a YAML source: the loader's errors (each with its line),

@@ -12,12 +12,24 @@ QString TerminalText::escaped(const QString &text)
             continue;
         }
         switch (u) {
-        case 0x1B: shown += QLatin1String("\\e"); break;
-        case 0x07: shown += QLatin1String("\\a"); break;
-        case 0x08: shown += QLatin1String("\\b"); break;
-        case 0x09: shown += QLatin1String("\\t"); break;
-        case 0x0A: shown += QLatin1String("\\n"); break;
-        case 0x0D: shown += QLatin1String("\\r"); break;
+        case 0x1B:
+            shown += QLatin1String("\\e");
+            break;
+        case 0x07:
+            shown += QLatin1String("\\a");
+            break;
+        case 0x08:
+            shown += QLatin1String("\\b");
+            break;
+        case 0x09:
+            shown += QLatin1String("\\t");
+            break;
+        case 0x0A:
+            shown += QLatin1String("\\n");
+            break;
+        case 0x0D:
+            shown += QLatin1String("\\r");
+            break;
         default:
             shown += u <= 0xFF ? QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'))
                                : QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));

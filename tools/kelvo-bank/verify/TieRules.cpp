@@ -54,15 +54,15 @@ QString simpleName(const QString &type)
 // Names too common in any C# code to tie an expression to the question.
 const QSet<QString> &frameworkNames()
 {
-    static const QSet<QString> names = {QStringLiteral("System"), QStringLiteral("Console"), QStringLiteral("Math"),
-                                        QStringLiteral("Convert"), QStringLiteral("String"), QStringLiteral("Object"),
-                                        QStringLiteral("Int32"), QStringLiteral("Environment"), QStringLiteral("Equals"),
-                                        QStringLiteral("ToString"), QStringLiteral("GetType"), QStringLiteral("Collections"),
-                                        QStringLiteral("Generic")};
+    static const QSet<QString> names = {
+        QStringLiteral("System"), QStringLiteral("Console"),  QStringLiteral("Math"),    QStringLiteral("Convert"),
+        QStringLiteral("String"), QStringLiteral("Object"),   QStringLiteral("Int32"),   QStringLiteral("Environment"),
+        QStringLiteral("Equals"), QStringLiteral("ToString"), QStringLiteral("GetType"), QStringLiteral("Collections"),
+        QStringLiteral("Generic")};
     return names;
 }
 
-} // namespace
+}   // namespace
 
 bool TieRules::containsToken(const QString &text, const QString &needle)
 {
@@ -72,7 +72,9 @@ bool TieRules::containsToken(const QString &text, const QString &needle)
     const bool wordEnd = needle.back().isLetterOrNumber() || needle.back() == u'_';
     for (qsizetype at = text.indexOf(needle); at >= 0; at = text.indexOf(needle, at + 1)) {
         const qsizetype end = at + needle.size();
-        auto wordChar = [&](qsizetype i) { return i >= 0 && i < text.size() && (text.at(i).isLetterOrNumber() || text.at(i) == u'_'); };
+        auto wordChar = [&](qsizetype i) {
+            return i >= 0 && i < text.size() && (text.at(i).isLetterOrNumber() || text.at(i) == u'_');
+        };
         auto digit = [&](qsizetype i) { return i >= 0 && i < text.size() && text.at(i).isDigit(); };
         auto charAt = [&](qsizetype i) { return i >= 0 && i < text.size() ? text.at(i) : QChar(); };
         if (wordStart && (wordChar(at - 1) || (charAt(at - 1) == u'.' && digit(at - 2))))
@@ -107,7 +109,8 @@ QString TieRules::captionMismatch(const QString &caption, const OptionCheck &che
             return QString();
         const QStringList quoted = quotedIn(caption) + numbersIn(caption);
         if (!quoted.isEmpty())
-            return QStringLiteral("the caption quotes %1, and 'runs' observes no output: tie it with prints or contains")
+            return QStringLiteral(
+                       "the caption quotes %1, and 'runs' observes no output: tie it with prints or contains")
                 .arg(quoted.first());
         return QString();
     }
@@ -122,13 +125,17 @@ QString TieRules::captionMismatch(const QString &caption, const OptionCheck &che
         const QString named = check.kind == Kind::Compiles ? check.expectError : check.text;
         for (const QString &code : codesIn(caption))
             if (code != named)
-                return named.isEmpty() ? QStringLiteral("the caption names %1, and the tie names no error").arg(code)
-                                       : QStringLiteral("the caption names %1, and the tie observes %2").arg(code, named);
-        static const QRegularExpression line(QStringLiteral("\\bline\\s+(\\d+)\\b"), QRegularExpression::CaseInsensitiveOption);
+                return named.isEmpty()
+                    ? QStringLiteral("the caption names %1, and the tie names no error").arg(code)
+                    : QStringLiteral("the caption names %1, and the tie observes %2").arg(code, named);
+        static const QRegularExpression line(QStringLiteral("\\bline\\s+(\\d+)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
         if (check.line > 0)
             for (const QString &n : matches(line, caption, 1))
                 if (n.toInt() != check.line)
-                    return QStringLiteral("the caption names line %1, and the tie observes line %2").arg(n).arg(check.line);
+                    return QStringLiteral("the caption names line %1, and the tie observes line %2")
+                        .arg(n)
+                        .arg(check.line);
         return QString();
     }
     case Kind::Is: {
@@ -173,7 +180,8 @@ QString TieRules::unrelatedExpression(const QString &expression, const QString &
         if (l.size() > 2 && shownLiterals.contains(l))
             return QString();
     return QStringLiteral("the expression %1 uses no name of the shown code, so it ties the option to nothing the "
-                          "question shows").arg(expression);
+                          "question shows")
+        .arg(expression);
 }
 
 QString TieRules::appendReplaces(const QString &append, const QString &code, bool statements)
@@ -182,8 +190,8 @@ QString TieRules::appendReplaces(const QString &append, const QString &code, boo
     const QStringList shown = CSharpText::identifiers(code);
     // x = ..., x += ..., x++, ++x after the code's statements: unless a type comes before
     // the name (a declaration of its own) or a dot (a member of something else).
-    static const QRegularExpression assignment(
-        QStringLiteral("(?:(?<![\\w.])([A-Za-z_]\\w*)\\s*(?:[-+*/%&|^]?=(?!=)|\\+\\+|--))|(?:(?:\\+\\+|--)\\s*([A-Za-z_]\\w*))"));
+    static const QRegularExpression assignment(QStringLiteral(
+        "(?:(?<![\\w.])([A-Za-z_]\\w*)\\s*(?:[-+*/%&|^]?=(?!=)|\\+\\+|--))|(?:(?:\\+\\+|--)\\s*([A-Za-z_]\\w*))"));
     auto it = statements ? assignment.globalMatch(text) : QRegularExpressionMatchIterator();
     while (statements && it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
@@ -192,10 +200,13 @@ QString TieRules::appendReplaces(const QString &append, const QString &code, boo
             continue;
         const QString before = text.left(m.capturedStart()).trimmed();
         if (!m.captured(1).isEmpty() && !before.isEmpty()
-            && (before.back().isLetterOrNumber() || before.back() == u'_' || before.back() == u'>' || before.back() == u']'))
+            && (before.back().isLetterOrNumber() || before.back() == u'_' || before.back() == u'>'
+                || before.back() == u']'))
             continue;   // int x = 1: a declaration of its own
-        return QStringLiteral("its append: changes %1, which the shown code declares; an append may add to the code, not "
-                              "change what the question shows").arg(name);
+        return QStringLiteral(
+                   "its append: changes %1, which the shown code declares; an append may add to the code, not "
+                   "change what the question shows")
+            .arg(name);
     }
     // A method beside one of the shown code's, of the same name, changes which one a call
     // picks. (In a type of the append's own, or as an override, it is an addition.)
@@ -206,8 +217,10 @@ QString TieRules::appendReplaces(const QString &append, const QString &code, boo
     const QStringList declared = matches(method, CSharpText::codeOnly(code), 1);
     for (const QString &name : matches(method, text, 1))
         if (declared.contains(name))
-            return QStringLiteral("its append: declares %1 again, beside the shown code's own; an append may add to the code, "
-                                  "not change which method a call of it picks").arg(name);
+            return QStringLiteral(
+                       "its append: declares %1 again, beside the shown code's own; an append may add to the code, "
+                       "not change which method a call of it picks")
+                .arg(name);
     return QString();
 }
 
@@ -233,10 +246,12 @@ QString TieRules::yamlHint(const QString &expected, const QString &printed)
             return QStringLiteral("; only the last line break differs: 'prints: |' keeps one at the end, so write "
                                   "'prints: |-' or a quoted string without \\n");
         if (printed.endsWith(u'\n') && !expected.endsWith(u'\n'))
-            return QStringLiteral("; only the last line break differs: write 'prints: |' (a block keeps one line break at "
-                                  "the end), or end the quoted string with \\n");
-        return QStringLiteral("; only white space at the end differs: a block drops trailing empty lines unless written "
-                              "'prints: |+'; write the output as a quoted string with \\n and the spaces");
+            return QStringLiteral(
+                "; only the last line break differs: write 'prints: |' (a block keeps one line break at "
+                "the end), or end the quoted string with \\n");
+        return QStringLiteral(
+            "; only white space at the end differs: a block drops trailing empty lines unless written "
+            "'prints: |+'; write the output as a quoted string with \\n and the spaces");
     }
     QStringList e = expected.split(u'\n'), p = printed.split(u'\n');
     if (e.size() == p.size()) {
@@ -244,8 +259,9 @@ QString TieRules::yamlHint(const QString &expected, const QString &printed)
         for (int i = 0; i < e.size() && onlyEnds; ++i)
             onlyEnds = rtrim(e.at(i)) == rtrim(p.at(i));
         if (onlyEnds)
-            return QStringLiteral("; only spaces at the ends of lines differ: a block scalar keeps them as written, and "
-                                  "editors often drop them; write a quoted string such as \"a \\nb\" to show them");
+            return QStringLiteral(
+                "; only spaces at the ends of lines differ: a block scalar keeps them as written, and "
+                "editors often drop them; write a quoted string such as \"a \\nb\" to show them");
     }
     return QString();
 }

@@ -1,10 +1,15 @@
 #include "Verifier.h"
 
-#include "CSharpWrapper.h"
 #include "CSharpText.h"
+#include "CSharpWrapper.h"
+#include "CompileServer.h"
 #include "MonoTools.h"
 #include "PlatformRules.h"
+#include "Sandbox.h"
+#include "TerminalText.h"
 #include "TieRules.h"
+
+#include <core/AnswersText.h>
 
 #include <QDir>
 #include <QFile>
@@ -14,11 +19,6 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-
-#include <core/AnswersText.h>
-#include "CompileServer.h"
-#include "Sandbox.h"
-#include "TerminalText.h"
 
 #include <algorithm>
 #include <atomic>
@@ -32,7 +32,7 @@ struct CompilerError
 {
     int line = 0;
     int column = 0;
-    QString code;      // CS0266
+    QString code;   // CS0266
     QString message;
 };
 
@@ -81,7 +81,7 @@ QString optionList(const QList<int> &options)
     return items.join(QStringLiteral(", "));
 }
 
-} // namespace
+}   // namespace
 
 int Verifier::programsRun()
 {
@@ -99,7 +99,6 @@ QString Verifier::missingTools()
              missing.join(u' '));
 }
 
-
 namespace {
 
 const QString kProbeTag = QStringLiteral("kelvo-probe");
@@ -110,7 +109,8 @@ QString shortQuote(const QString &text)
 {
     // Messages quote at most a few hundred characters of what a program printed.
     const int limit = 300;
-    return text.size() <= limit ? quoted(text) : quoted(text.left(limit)) + QStringLiteral(" (%1 characters in all)").arg(text.size());
+    return text.size() <= limit ? quoted(text)
+                                : quoted(text.left(limit)) + QStringLiteral(" (%1 characters in all)").arg(text.size());
 }
 
 int lineCount(const QString &text)
@@ -127,11 +127,11 @@ int lineCount(const QString &text)
 // option's `append:`, and the probes of the options' expressions after it.
 struct Build
 {
-    QString failure;                // the tools did not run to their end
+    QString failure;   // the tools did not run to their end
     bool compiled = false;
-    QList<CompilerError> errors;    // of the code without probes
-    QList<int> errorLines;          // the code line of each error, 0 outside the shown lines
-    QMap<int, QString> probeErrors; // option -> why its expression does not compile
+    QList<CompilerError> errors;      // of the code without probes
+    QList<int> errorLines;            // the code line of each error, 0 outside the shown lines
+    QMap<int, QString> probeErrors;   // option -> why its expression does not compile
     bool program = false;
     bool ran = false;
     bool timedOut = false;
@@ -141,15 +141,15 @@ struct Build
     bool crashed = false;
     QString out;
     QString err;
-    QString thrown;                 // the type of the exception that ended the program
-    QMap<int, QString> isProbes;    // option -> "true" / "false"
-    QMap<int, QString> valueProbes; // option -> value
+    QString thrown;                   // the type of the exception that ended the program
+    QMap<int, QString> isProbes;      // option -> "true" / "false"
+    QMap<int, QString> valueProbes;   // option -> value
     QList<CompilerError> warnings;
-    QList<int> warningLines;        // the code line of each warning, 0 outside the shown lines
-    QList<CompilerError> laterApi;  // errors that only .NET 2.0's reference assemblies give
-    QString plainUnit;              // the unit without probes, for compiles that isolate an error
+    QList<int> warningLines;         // the code line of each warning, 0 outside the shown lines
+    QList<CompilerError> laterApi;   // errors that only .NET 2.0's reference assemblies give
+    QString plainUnit;               // the unit without probes, for compiles that isolate an error
     int shownLines = 0;
-    QStringList variance;           // how a run under other conditions differed
+    QStringList variance;   // how a run under other conditions differed
 };
 
 QString comparableText(const QString &text)
@@ -193,7 +193,7 @@ bool sameException(const QString &thrown, const QString &expected)
     return !thrown.isEmpty() && (thrown == expected || thrown.endsWith(u'.' + expected));
 }
 
-} // namespace
+}   // namespace
 
 QString Verifier::comparable(const QString &text)
 {
@@ -227,21 +227,26 @@ Verifier::Proof Verifier::prove(const QList<Key> &key, const QList<Observed> &ob
         const int n = i + 1;
         ++proof.marks;
         if (o.observation.isEmpty()) {
-            proof.unproved.push_back(QStringLiteral("the mark of option %1 is not proved: nothing ties the option to the code").arg(n));
+            proof.unproved.push_back(
+                QStringLiteral("the mark of option %1 is not proved: nothing ties the option to the code").arg(n));
         } else if (!o.truth) {
-            proof.unproved.push_back(o.notProof.isEmpty()
-                                         ? QStringLiteral("the mark of option %1 is not proved: %2 could not be observed (%3)")
-                                               .arg(n).arg(o.observation, o.fact)
-                                         : QStringLiteral("the mark of option %1 is not proved: %2").arg(n).arg(o.notProof));
+            proof.unproved.push_back(
+                o.notProof.isEmpty()
+                    ? QStringLiteral("the mark of option %1 is not proved: %2 could not be observed (%3)")
+                          .arg(n)
+                          .arg(o.observation, o.fact)
+                    : QStringLiteral("the mark of option %1 is not proved: %2").arg(n).arg(o.notProof));
         } else if (*o.truth != k.right) {
-            proof.contradictions.push_back(QStringLiteral("option %1 is %2, but %3 is %4: %5")
-                                               .arg(n)
-                                               .arg(k.right ? QStringLiteral("marked right") : QStringLiteral("not marked right"),
-                                                    o.observation,
-                                                    *o.truth ? QStringLiteral("true") : QStringLiteral("false"), o.fact));
+            proof.contradictions.push_back(
+                QStringLiteral("option %1 is %2, but %3 is %4: %5")
+                    .arg(n)
+                    .arg(k.right ? QStringLiteral("marked right") : QStringLiteral("not marked right"), o.observation,
+                         *o.truth ? QStringLiteral("true") : QStringLiteral("false"), o.fact));
         } else if (k.right && o.weak) {
-            proof.contradictions.push_back(QStringLiteral("option %1 is proved right only by 'compiles: false'; name the error "
-                                                          "the code fails with ('error: CS....')").arg(n));
+            proof.contradictions.push_back(
+                QStringLiteral("option %1 is proved right only by 'compiles: false'; name the error "
+                               "the code fails with ('error: CS....')")
+                    .arg(n));
         } else if (!o.notProof.isEmpty()) {
             proof.unproved.push_back(QStringLiteral("the mark of option %1 is not proved: %2").arg(n).arg(o.notProof));
         } else {
@@ -251,12 +256,17 @@ Verifier::Proof Verifier::prove(const QList<Key> &key, const QList<Observed> &ob
             continue;
         ++proof.numbers;
         if (!o.number) {
-            proof.unproved.push_back(QStringLiteral("the number %1 of option %2 is not proved: %3")
-                                         .arg(*k.expected).arg(n)
-                                         .arg(o.numberWhy.isEmpty() ? QStringLiteral("nothing ties it to the code") : o.numberWhy));
+            proof.unproved.push_back(
+                QStringLiteral("the number %1 of option %2 is not proved: %3")
+                    .arg(*k.expected)
+                    .arg(n)
+                    .arg(o.numberWhy.isEmpty() ? QStringLiteral("nothing ties it to the code") : o.numberWhy));
         } else if (*o.number != *k.expected) {
             proof.contradictions.push_back(QStringLiteral("the number box of option %1 expects %2, but %3 is %4")
-                                               .arg(n).arg(*k.expected).arg(o.numberSource).arg(*o.number));
+                                               .arg(n)
+                                               .arg(*k.expected)
+                                               .arg(o.numberSource)
+                                               .arg(*o.number));
         } else {
             ++proof.provedNumbers;
         }
@@ -299,8 +309,11 @@ QList<Verifier::Mutant> Verifier::mutants(const QList<Key> &key, bool multiple)
         if (!key.at(i).expected)
             continue;
         for (int delta : {1, -1}) {
-            Mutant m{key, QStringLiteral("the number %1 of option %2 changed to %3")
-                              .arg(*key.at(i).expected).arg(i + 1).arg(*key.at(i).expected + delta)};
+            Mutant m{key,
+                     QStringLiteral("the number %1 of option %2 changed to %3")
+                         .arg(*key.at(i).expected)
+                         .arg(i + 1)
+                         .arg(*key.at(i).expected + delta)};
             m.key[i].expected = *key.at(i).expected + delta;
             result << m;
         }
@@ -315,7 +328,7 @@ QStringList mcsArguments(bool program, const QString &name, bool net20 = true)
     return MonoTools::compilerArguments(program, name, net20);
 }
 
-} // namespace
+}   // namespace
 
 QString Verifier::sanityCheck() const
 {
@@ -325,7 +338,8 @@ QString Verifier::sanityCheck() const
     QFile source(folder.filePath(QStringLiteral("Known.cs")));
     if (!source.open(QIODevice::WriteOnly)
         || source.write("using System;\nclass Known\n{\n    static void Main()\n    {\n"
-                        "        int? a = null;\n        Console.WriteLine(a ?? 42);\n    }\n}\n") < 0)
+                        "        int? a = null;\n        Console.WriteLine(a ?? 42);\n    }\n}\n")
+            < 0)
         return QStringLiteral("cannot write %1").arg(source.fileName());
     source.close();
     const Sandbox::Result compile = Sandbox::run(QStringLiteral("mcs"), mcsArguments(true, QStringLiteral("Known")),
@@ -341,8 +355,9 @@ QString Verifier::sanityCheck() const
     if (!launcherFile.open(QIODevice::WriteOnly) || launcherFile.write(launcher) < 0)
         return QStringLiteral("cannot write %1").arg(launcherFile.fileName());
     launcherFile.close();
-    const Sandbox::Result run = Sandbox::run(QStringLiteral("mono"), MonoTools::runArguments(folder.path(), QStringLiteral("Known.exe"), false),
-                                             folder.path(), m_runLimitMs * 2, QStringLiteral("C.UTF-8"), Sandbox::Folder::ReadOnly);
+    const Sandbox::Result run =
+        Sandbox::run(QStringLiteral("mono"), MonoTools::runArguments(folder.path(), QStringLiteral("Known.exe"), false),
+                     folder.path(), m_runLimitMs * 2, QStringLiteral("C.UTF-8"), Sandbox::Folder::ReadOnly);
     if (!run.started || run.exitCode != 0 || run.crashed || QString::fromUtf8(run.out).trimmed() != QLatin1String("42"))
         return QStringLiteral("mono cannot run a known-good program: %1")
             .arg(shortQuote(QString::fromUtf8(run.out + run.err + run.error.toUtf8()).trimmed()));
@@ -372,7 +387,9 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
         std::sort(named.begin(), named.end());
         for (int o : named)
             if (o > opts.size())
-                reportHere(QStringLiteral("verify names option %1 right, but the question has %2 option(s)").arg(o).arg(opts.size()));
+                reportHere(QStringLiteral("verify names option %1 right, but the question has %2 option(s)")
+                               .arg(o)
+                               .arg(opts.size()));
         if (named != marked)
             reportHere(QStringLiteral("verify makes option(s) %1 right, but the answers mark option(s) %2 with <%RA%>")
                            .arg(optionList(named), optionList(marked)));
@@ -384,7 +401,9 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
         checks = *c.optionChecks;
         if (checks.size() != opts.size())
             reportHere(QStringLiteral("verify: options has %1 entr%2, but the question has %3 option(s)")
-                           .arg(checks.size()).arg(checks.size() == 1 ? QStringLiteral("y") : QStringLiteral("ies")).arg(opts.size()));
+                           .arg(checks.size())
+                           .arg(checks.size() == 1 ? QStringLiteral("y") : QStringLiteral("ies"))
+                           .arg(opts.size()));
     } else if (c.prints) {
         for (int i = 0; i < opts.size(); ++i) {
             OptionCheck output;
@@ -395,7 +414,8 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
     while (checks.size() < opts.size())
         checks << OptionCheck{};
 
-    QTemporaryDir folder((m_server ? QDir(m_server->root()) : QDir::temp()).filePath(QStringLiteral("kelvo-verify-XXXXXX")));
+    QTemporaryDir folder(
+        (m_server ? QDir(m_server->root()) : QDir::temp()).filePath(QStringLiteral("kelvo-verify-XXXXXX")));
     if (!folder.isValid()) {
         reportHere(QStringLiteral("cannot create a temporary folder: %1").arg(folder.errorString()));
         return outcome;
@@ -408,7 +428,8 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
         QString launcherError;
         const QByteArray launcher = MonoTools::launcher(&launcherError);
         if (launcher.isEmpty() || !writeFile(MonoTools::launcherName(), launcher)) {
-            reportHere(launcherError.isEmpty() ? QStringLiteral("cannot write the launcher in %1").arg(folder.path()) : launcherError);
+            reportHere(launcherError.isEmpty() ? QStringLiteral("cannot write the launcher in %1").arg(folder.path())
+                                               : launcherError);
             return outcome;
         }
     }
@@ -419,8 +440,8 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
         if (!ch.append.isEmpty() && !appends.contains(ch.append))
             appends << ch.append;
 
-    const bool probesPossible = c.wrap == CSharpWrapper::Wrap::Main
-                                || (c.wrap == CSharpWrapper::Wrap::Class && !c.mainStatements.isEmpty());
+    const bool probesPossible =
+        c.wrap == CSharpWrapper::Wrap::Main || (c.wrap == CSharpWrapper::Wrap::Class && !c.mainStatements.isEmpty());
     // Each expression is a probe of its own, numbered 2n-1 (is:) and 2n (value:) for option n,
     // run alone after the code, so that none sees what another one did.
     auto makeUnit = [&](const QString &append, bool withProbes, const QSet<int> &skip = {}) {
@@ -431,12 +452,18 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
                 if (ch.append != append)
                     continue;
                 if (ch.kind == OptionCheck::Kind::Is && !skip.contains(2 * i + 1))
-                    probes << QStringLiteral("if (%4) System.Console.Out.WriteLine(\"\\u001E%1 is %2 \" + ((%3) ? \"true\" : \"false\"));")
-                                  .arg(kProbeTag).arg(i + 1).arg(ch.text, MonoTools::probeSelected(2 * i + 1));
+                    probes << QStringLiteral("if (%4) System.Console.Out.WriteLine(\"\\u001E%1 is %2 \" + ((%3) ? "
+                                             "\"true\" : \"false\"));")
+                                  .arg(kProbeTag)
+                                  .arg(i + 1)
+                                  .arg(ch.text, MonoTools::probeSelected(2 * i + 1));
                 if (!ch.value.isEmpty() && !skip.contains(2 * i + 2))
-                    probes << QStringLiteral("if (%4) System.Console.Out.WriteLine(\"\\u001E%1 value %2 \" + System.Convert.ToString((%3), "
+                    probes << QStringLiteral("if (%4) System.Console.Out.WriteLine(\"\\u001E%1 value %2 \" + "
+                                             "System.Convert.ToString((%3), "
                                              "System.Globalization.CultureInfo.InvariantCulture));")
-                                  .arg(kProbeTag).arg(i + 1).arg(ch.value, MonoTools::probeSelected(2 * i + 2));
+                                  .arg(kProbeTag)
+                                  .arg(i + 1)
+                                  .arg(ch.value, MonoTools::probeSelected(2 * i + 2));
             }
         QString shown = c.code;
         if (!append.isEmpty()) {
@@ -451,8 +478,9 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
                 body += u'\n';
             return std::make_pair(CSharpWrapper(c.wrap, body + tail), !probes.isEmpty());
         }
-        return std::make_pair(CSharpWrapper(c.wrap, shown, c.mainStatements.isEmpty() ? QString() : c.mainStatements + tail),
-                              !probes.isEmpty());
+        return std::make_pair(
+            CSharpWrapper(c.wrap, shown, c.mainStatements.isEmpty() ? QString() : c.mainStatements + tail),
+            !probes.isEmpty());
     };
 
     struct Compiled
@@ -484,7 +512,8 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
         r.warnings = compilerMessages(messages, QStringLiteral("warning"));
         r.compiled = run.exitCode == 0;
         if (!r.compiled && r.errors.isEmpty())
-            r.errors << CompilerError{0, 0, QStringLiteral("CS0000"), shortQuote(QString::fromUtf8(run.out + run.err).trimmed())};
+            r.errors << CompilerError{0, 0, QStringLiteral("CS0000"),
+                                      shortQuote(QString::fromUtf8(run.out + run.err).trimmed())};
         return r;
     };
 
@@ -501,9 +530,10 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
         // Each run starts from the same folder: what a run wrote is removed after it.
         const QDir dir(folder.path());
         const QStringList before = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        r.result = Sandbox::run(QStringLiteral("mono"), MonoTools::runArguments(folder.path(), exe, plain, probe), folder.path(),
-                                m_runLimitMs, lang, Sandbox::Folder::ReadOnly);
-        for (const QString &entry : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        r.result = Sandbox::run(QStringLiteral("mono"), MonoTools::runArguments(folder.path(), exe, plain, probe),
+                                folder.path(), m_runLimitMs, lang, Sandbox::Folder::ReadOnly);
+        for (const QString &entry :
+             dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
             if (!before.contains(entry)) {
                 const QFileInfo info(dir.filePath(entry));
                 if (info.isDir() && !info.isSymLink())
@@ -515,7 +545,8 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
         // when the program did not end its last one.
         static const QRegularExpression probeLine(QStringLiteral("\\x{1E}%1 ((?:is|value) \\d+) (.*)$").arg(kProbeTag));
         QStringList outLines;
-        for (const QString &line : QString::fromUtf8(r.result.out).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(u'\n')) {
+        for (const QString &line :
+             QString::fromUtf8(r.result.out).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(u'\n')) {
             const QRegularExpressionMatch m = probeLine.match(line);
             if (m.hasMatch())
                 r.probes.insert(m.captured(1), m.captured(2));
@@ -527,8 +558,10 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
         return r;
     };
     auto outcomeOf = [](const Ran &r) {
-        return QStringLiteral("%1 (%2)").arg(shortQuote(r.out), r.thrown.isEmpty() ? QStringLiteral("exit status %1").arg(r.result.exitCode)
-                                                                                     : QStringLiteral("ended by %1").arg(r.thrown));
+        return QStringLiteral("%1 (%2)").arg(shortQuote(r.out),
+                                             r.thrown.isEmpty()
+                                                 ? QStringLiteral("exit status %1").arg(r.result.exitCode)
+                                                 : QStringLiteral("ended by %1").arg(r.thrown));
     };
 
     auto build = [&](int index) {
@@ -615,23 +648,27 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
         // otherwise than .NET 2.0 computes them) and under a culture with a decimal comma
         // must do the same; when it does not, a third run tells which made the difference.
         auto same = [](const Ran &x, const Ran &y) {
-            return x.out == y.out && x.thrown == y.thrown && x.result.exitCode == y.result.exitCode && x.probes == y.probes;
+            return x.out == y.out && x.thrown == y.thrown && x.result.exitCode == y.result.exitCode
+                && x.probes == y.probes;
         };
         auto compare = [&](const Ran &base, int probe, const QString &what) {
             const Ran second = runProgram(exe, true, kSecondLang, probe);
             if (!second.result.started || second.result.timedOut || second.result.tooMuchOutput || same(base, second))
                 return;
             const Ran third = runProgram(exe, true, QStringLiteral("C.UTF-8"), probe);
-            const QString seen = probe > 0 ? QStringLiteral("%1 gave %2").arg(what, shortQuote(second.probes.values().join(u' ')))
-                                           : QStringLiteral("%1 printed %2").arg(what, outcomeOf(second));
+            const QString seen = probe > 0
+                ? QStringLiteral("%1 gave %2").arg(what, shortQuote(second.probes.values().join(u' ')))
+                : QStringLiteral("%1 printed %2").arg(what, outcomeOf(second));
             const QString before = probe > 0 ? shortQuote(base.probes.values().join(u' ')) : outcomeOf(base);
             if (same(base, third))
                 b.variance << QStringLiteral("depends on the culture (or on chance): under %1 %2 instead of %3")
                                   .arg(kSecondLang.section(u'.', 0, 0), seen, before);
             else
-                b.variance << QStringLiteral("depends on the JIT (or on chance): with its optimisations off (mono -O=-all) %1 instead "
-                                             "of %2; .NET 2.0 computes what the unoptimised run shows")
-                                  .arg(seen, before);
+                b.variance
+                    << QStringLiteral(
+                           "depends on the JIT (or on chance): with its optimisations off (mono -O=-all) %1 instead "
+                           "of %2; .NET 2.0 computes what the unoptimised run shows")
+                           .arg(seen, before);
         };
         compare(first, 0, QStringLiteral("the program"));
         // Each expression on its own.
@@ -648,7 +685,9 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
                     const int probe = 2 * i + 1 + kind;
                     const Ran run = runProgram(exe, false, QStringLiteral("C.UTF-8"), probe);
                     b.interrupted = b.interrupted || run.result.interrupted;
-                    const QString key = QStringLiteral("%1 %2").arg(isProbe ? QStringLiteral("is") : QStringLiteral("value")).arg(i + 1);
+                    const QString key = QStringLiteral("%1 %2")
+                                            .arg(isProbe ? QStringLiteral("is") : QStringLiteral("value"))
+                                            .arg(i + 1);
                     if (!run.probes.contains(key))
                         continue;
                     (isProbe ? b.isProbes : b.valueProbes).insert(i + 1, run.probes.value(key));
@@ -724,8 +763,10 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
                     others << QStringLiteral("%1 at %2 (%3)").arg(e.code, where(base, i), e.message);
             }
             if (namedLines.isEmpty()) {
-                reportHere(QStringLiteral("the code should fail with %1, but the compiler reported %2")
-                               .arg(c.error, others.isEmpty() ? QStringLiteral("no error code") : others.join(QStringLiteral("; "))));
+                reportHere(
+                    QStringLiteral("the code should fail with %1, but the compiler reported %2")
+                        .arg(c.error,
+                             others.isEmpty() ? QStringLiteral("no error code") : others.join(QStringLiteral("; "))));
                 codeAsSaid = false;
             } else if (!others.isEmpty()) {
                 reportHere(QStringLiteral("the code should fail with %1 only, but the compiler also reported %2")
@@ -750,11 +791,14 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
                     continue;
                 laterSaid = laterSaid || later;
                 if (later)
-                    report(QStringLiteral("the code uses what .NET Framework 2.0 does not have (%1 against its reference "
-                                          "assemblies, at %2): %3").arg(e.code, where(base, i), e.message),
-                           markOfError(base, i));
+                    report(
+                        QStringLiteral("the code uses what .NET Framework 2.0 does not have (%1 against its reference "
+                                       "assemblies, at %2): %3")
+                            .arg(e.code, where(base, i), e.message),
+                        markOfError(base, i));
                 else
-                    report(QStringLiteral("the code does not compile: %1 at %2: %3").arg(e.code, where(base, i), e.message),
+                    report(QStringLiteral("the code does not compile: %1 at %2: %3")
+                               .arg(e.code, where(base, i), e.message),
                            markOfError(base, i));
             }
         }
@@ -768,21 +812,26 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
     }
     if (base.ran) {
         if (base.timedOut) {
-            reportHere(QStringLiteral("the program did not end within the time limit of %1 seconds").arg(m_runLimitMs / 1000.0));
+            reportHere(QStringLiteral("the program did not end within the time limit of %1 seconds")
+                           .arg(m_runLimitMs / 1000.0));
             codeAsSaid = false;
         } else if (base.tooMuchOutput) {
-            reportHere(QStringLiteral("the program printed more than 1 MB and was stopped: %1").arg(shortQuote(base.out.left(200))));
+            reportHere(QStringLiteral("the program printed more than 1 MB and was stopped: %1")
+                           .arg(shortQuote(base.out.left(200))));
             codeAsSaid = false;
         } else {
             if (c.throws) {
                 const QString expected = *c.throws;
                 if (base.thrown.isEmpty()) {
                     reportHere(QStringLiteral("the program should end with %1, but it %2")
-                                   .arg(expected, base.exitCode == 0 ? QStringLiteral("ended normally")
-                                                                     : QStringLiteral("exited with status %1").arg(base.exitCode)));
+                                   .arg(expected,
+                                        base.exitCode == 0
+                                            ? QStringLiteral("ended normally")
+                                            : QStringLiteral("exited with status %1").arg(base.exitCode)));
                     codeAsSaid = false;
                 } else if (!sameException(base.thrown, expected)) {
-                    reportHere(QStringLiteral("the program should end with %1, but it ended with %2").arg(expected, base.thrown));
+                    reportHere(QStringLiteral("the program should end with %1, but it ended with %2")
+                                   .arg(expected, base.thrown));
                     codeAsSaid = false;
                 }
             } else if (!base.thrown.isEmpty() && !c.optionChecks) {
@@ -791,12 +840,15 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
             } else if (base.thrown.isEmpty() && (base.crashed || base.exitCode != 0)) {
                 reportHere(QStringLiteral("the program failed (exit status %1) without an exception nobody caught%2")
                                .arg(base.exitCode)
-                               .arg(base.err.trimmed().isEmpty() ? QString() : QStringLiteral(": ") + shortQuote(base.err.trimmed())));
+                               .arg(base.err.trimmed().isEmpty()
+                                        ? QString()
+                                        : QStringLiteral(": ") + shortQuote(base.err.trimmed())));
                 codeAsSaid = false;
             }
             if (c.prints && base.out != *c.prints) {
-                reportHere(QStringLiteral("expected output %1 but the program printed %2%3")
-                               .arg(shortQuote(*c.prints), shortQuote(base.out), TieRules::yamlHint(*c.prints, base.out)));
+                reportHere(
+                    QStringLiteral("expected output %1 but the program printed %2%3")
+                        .arg(shortQuote(*c.prints), shortQuote(base.out), TieRules::yamlHint(*c.prints, base.out)));
                 codeAsSaid = false;
             }
         }
@@ -811,7 +863,8 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
                 for (int k = 0; k < checks.size(); ++k)
                     if (checks.at(k).append == appends.at(int(i)))
                         options << QString::number(k + 1);
-                reportHere(QStringLiteral("the code of option %1 (with its append:) %2").arg(options.join(QStringLiteral(", ")), v));
+                reportHere(QStringLiteral("the code of option %1 (with its append:) %2")
+                               .arg(options.join(QStringLiteral(", ")), v));
             }
         }
 
@@ -819,14 +872,15 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
     bool runBased = c.prints || c.throws;
     for (const OptionCheck &ch : checks)
         runBased = runBased || ch.kind == OptionCheck::Kind::Output || ch.kind == OptionCheck::Kind::Prints
-                   || ch.kind == OptionCheck::Kind::Contains || ch.kind == OptionCheck::Kind::Throws
-                   || ch.kind == OptionCheck::Kind::Runs || ch.kind == OptionCheck::Kind::Is || !ch.value.isEmpty();
+            || ch.kind == OptionCheck::Kind::Contains || ch.kind == OptionCheck::Kind::Throws
+            || ch.kind == OptionCheck::Kind::Runs || ch.kind == OptionCheck::Kind::Is || !ch.value.isEmpty();
     if (runBased) {
         auto at = [&](qsizetype position) {
             if (position < 0 || position >= c.code.size() || !c.codeMark.isValid())
                 return c.verifyMark;
             const qsizetype lineStart = position == 0 ? 0 : c.code.lastIndexOf(u'\n', position - 1) + 1;
-            return SourceMark{c.codeMark.line + int(c.code.left(position).count(u'\n')), c.codeMark.column + int(position - lineStart)};
+            return SourceMark{c.codeMark.line + int(c.code.left(position).count(u'\n')),
+                              c.codeMark.column + int(position - lineStart)};
         };
         struct Piece
         {
@@ -847,17 +901,19 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
                     if (said.contains(use.what))
                         continue;
                     said.insert(use.what);
-                    report(QStringLiteral("what the code does depends on %1, which differs between Mono on Linux and .NET 2.0 "
-                                          "on Windows (or from run to run): avoid it, or say in the question's text that it "
-                                          "assumes Mono")
+                    report(QStringLiteral(
+                               "what the code does depends on %1, which differs between Mono on Linux and .NET 2.0 "
+                               "on Windows (or from run to run): avoid it, or say in the question's text that it "
+                               "assumes Mono")
                                .arg(use.what),
                            piece.shown ? at(use.position) : piece.mark);
                 }
             for (const PlatformRules::Use &use : PlatformRules::capturedForeachVariables(piece.text))
-                report(QStringLiteral("%1: C# 2.0 to 4.0 share that variable across the whole loop, and mcs follows C# 5, "
-                                      "which gives each pass its own, so the run does not show what C# 2.0 does")
-                           .arg(use.what),
-                       piece.shown ? at(use.position) : piece.mark);
+                report(
+                    QStringLiteral("%1: C# 2.0 to 4.0 share that variable across the whole loop, and mcs follows C# 5, "
+                                   "which gives each pass its own, so the run does not show what C# 2.0 does")
+                        .arg(use.what),
+                    piece.shown ? at(use.position) : piece.mark);
         }
     }
     // A call that only C# 3's type inference compiles.
@@ -870,9 +926,12 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
                 const int line = unit.codeLine(e.line);
                 if (e.code != QLatin1String("CS0411") || line == 0)
                     continue;
-                report(QStringLiteral("line %1 of the code compiles only with C# 3's type inference, which mcs uses: C# 2.0 "
-                                      "infers no type argument from an anonymous method or a method group (%2 without them: "
-                                      "%3); write the type arguments").arg(line).arg(e.code, e.message),
+                report(QStringLiteral(
+                           "line %1 of the code compiles only with C# 3's type inference, which mcs uses: C# 2.0 "
+                           "infers no type argument from an anonymous method or a method group (%2 without them: "
+                           "%3); write the type arguments")
+                           .arg(line)
+                           .arg(e.code, e.message),
                        c.codeMark.isValid() ? SourceMark{c.codeMark.line + line - 1, c.codeMark.column} : c.verifyMark);
                 codeAsSaid = false;
             }
@@ -885,9 +944,9 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
     // failing lines emptied, until only the line in question fails or nothing does.
     struct Isolated
     {
-        bool ok = false;                 // the compile ran, and no other line fails
+        bool ok = false;   // the compile ran, and no other line fails
         bool compiled = false;
-        QList<CompilerError> errors;     // on the line in question
+        QList<CompilerError> errors;   // on the line in question
         QString why;
     };
     int isolations = 0;
@@ -914,7 +973,8 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
             }
             if (!blanked)
                 break;
-            const Compiled r = compileText(QStringLiteral("Isolated%1").arg(++isolations), lines.join(u'\n'), b.program);
+            const Compiled r =
+                compileText(QStringLiteral("Isolated%1").arg(++isolations), lines.join(u'\n'), b.program);
             if (!r.failure.isEmpty()) {
                 result.why = r.failure;
                 return result;
@@ -925,8 +985,10 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
         result.errors.clear();
         for (const CompilerError &e : errors) {
             if (plain.codeLine(e.line) != keepLine) {
-                result.why = QStringLiteral("with the other failing lines removed, %1 at line %2 of the code fails instead")
-                                 .arg(e.code).arg(plain.codeLine(e.line));
+                result.why =
+                    QStringLiteral("with the other failing lines removed, %1 at line %2 of the code fails instead")
+                        .arg(e.code)
+                        .arg(plain.codeLine(e.line));
                 return result;
             }
             result.errors << e;
@@ -952,7 +1014,8 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
             if (!b.compiled) {
                 o.truth = false;
                 o.fact = QStringLiteral("the code does not compile (%1)").arg(errorList(b));
-                o.notProof = QStringLiteral("the code does not compile (%1), so it does not show what the option says").arg(errorList(b));
+                o.notProof = QStringLiteral("the code does not compile (%1), so it does not show what the option says")
+                                 .arg(errorList(b));
                 return false;
             }
             if (!b.program) {
@@ -960,7 +1023,8 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
                 return false;
             }
             if (b.timedOut || b.tooMuchOutput) {
-                o.fact = b.timedOut ? QStringLiteral("the program did not end in time") : QStringLiteral("the program printed more than 1 MB");
+                o.fact = b.timedOut ? QStringLiteral("the program did not end in time")
+                                    : QStringLiteral("the program printed more than 1 MB");
                 return false;
             }
             return true;
@@ -976,28 +1040,44 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
         };
         auto judgeFailure = [&](const QString &code, int line) -> Judged {
             if (code.isEmpty())
-                return Judged{std::nullopt, QStringLiteral("the code fails (%1), and the option names no error; an option is proved by "
-                                                     "a failing compile only with the error it names ('error: CS....' beside "
-                                                     "'compiles: true')").arg(errorList(b)), QString()};
+                return Judged{
+                    std::nullopt,
+                    QStringLiteral("the code fails (%1), and the option names no error; an option is proved by "
+                                   "a failing compile only with the error it names ('error: CS....' beside "
+                                   "'compiles: true')")
+                        .arg(errorList(b)),
+                    QString()};
             const QList<CompilerError> &errors = b.errors;
             QSet<int> failingLines(b.errorLines.begin(), b.errorLines.end());
             if (failingLines.contains(0))
-                return Judged{std::nullopt, QStringLiteral("the code fails outside the shown lines (%1)").arg(errorList(b)), QString()};
+                return Judged{std::nullopt,
+                              QStringLiteral("the code fails outside the shown lines (%1)").arg(errorList(b)),
+                              QString()};
             if (line > 0 && failingLines != QSet<int>{line}) {
                 // The compiler may have stopped before the line: judge it alone.
                 const Isolated alone = isolate(buildIndex, line);
                 if (!alone.ok)
-                    return Judged{std::nullopt, QStringLiteral("the code fails with %1, and line %2 cannot be judged alone: %3")
-                                              .arg(errorList(b)).arg(line).arg(alone.why), QString()};
+                    return Judged{std::nullopt,
+                                  QStringLiteral("the code fails with %1, and line %2 cannot be judged alone: %3")
+                                      .arg(errorList(b))
+                                      .arg(line)
+                                      .arg(alone.why),
+                                  QString()};
                 if (alone.errors.isEmpty())
                     return {false, QString(), QStringLiteral("alone, line %1 compiles").arg(line)};
                 const QStringList codes = codesOf(alone.errors);
                 if (!codes.contains(code))
-                    return {false, QString(), QStringLiteral("alone, line %1 fails with %2").arg(line).arg(codes.join(QStringLiteral(", ")))};
+                    return {
+                        false, QString(),
+                        QStringLiteral("alone, line %1 fails with %2").arg(line).arg(codes.join(QStringLiteral(", ")))};
                 return {true, QString(), QStringLiteral("alone, line %1 fails with %2").arg(line).arg(code)};
             } else if (line == 0 && failingLines.size() > 1) {
-                return Judged{std::nullopt, QStringLiteral("the code fails on several lines (%1): name the line ('line: N') so that %2 "
-                                                     "is proved where it is the only error").arg(errorList(b), code), QString()};
+                return Judged{
+                    std::nullopt,
+                    QStringLiteral("the code fails on several lines (%1): name the line ('line: N') so that %2 "
+                                   "is proved where it is the only error")
+                        .arg(errorList(b), code),
+                    QString()};
             }
             // One failing line; the compiler may follow an error there with another one.
             const QStringList codes = codesOf(errors);
@@ -1005,17 +1085,21 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
                 return Judged{true, QString(), QString()};
             if (line > 0)
                 return Judged{false, QString(), QString()};   // the named line fails, and with another error
-            return Judged{std::nullopt, QStringLiteral("the code fails with %1, not with %2; name the line that the option is "
-                                                 "about ('line: N'), so that another error there proves it wrong")
-                                      .arg(codes.join(QStringLiteral(", ")), code), QString()};
+            return Judged{std::nullopt,
+                          QStringLiteral("the code fails with %1, not with %2; name the line that the option is "
+                                         "about ('line: N'), so that another error there proves it wrong")
+                              .arg(codes.join(QStringLiteral(", ")), code),
+                          QString()};
         };
         switch (ch.kind) {
         case OptionCheck::Kind::None:
             break;
         case OptionCheck::Kind::Net20: {
             o.observation = QStringLiteral("'.NET Framework 2.0 has what %1 uses'").arg(ch.text);
-            const QString unit = QStringLiteral("using System;\nusing System.Collections.Generic;\nclass Net20Probe\n{\n    void M()\n"
-                                                "    {\n%1\n    }\n}\n").arg(ch.text);
+            const QString unit =
+                QStringLiteral("using System;\nusing System.Collections.Generic;\nclass Net20Probe\n{\n    void M()\n"
+                               "    {\n%1\n    }\n}\n")
+                    .arg(ch.text);
             const QString name = QStringLiteral("Net20Option%1").arg(i + 1);
             const Compiled net20 = compileText(name, unit, false);
             if (!net20.failure.isEmpty()) {
@@ -1064,7 +1148,8 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
                     elsewhere = elsewhere || b.errorLines.at(e) != ch.line;
                 }
                 o.truth = !onLine;
-                o.fact = b.compiled ? QStringLiteral("it compiles") : QStringLiteral("the compiler reported %1").arg(errorList(b));
+                o.fact = b.compiled ? QStringLiteral("it compiles")
+                                    : QStringLiteral("the compiler reported %1").arg(errorList(b));
                 if (elsewhere) {
                     // The compiler may have stopped before the line: look at it alone.
                     const Isolated alone = isolate(buildIndex, ch.line);
@@ -1073,20 +1158,25 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
                         break;
                     }
                     o.truth = alone.errors.isEmpty();
-                    o.fact = alone.errors.isEmpty() ? QStringLiteral("with the other failing lines removed, it compiles")
-                                                    : QStringLiteral("with the other failing lines removed, it fails with %1")
-                                                          .arg(codesOf(alone.errors).join(QStringLiteral(", ")));
+                    o.fact = alone.errors.isEmpty()
+                        ? QStringLiteral("with the other failing lines removed, it compiles")
+                        : QStringLiteral("with the other failing lines removed, it fails with %1")
+                              .arg(codesOf(alone.errors).join(QStringLiteral(", ")));
                     if (!alone.errors.isEmpty()) {
                         const QStringList codes = codesOf(alone.errors);
                         if (ch.expectError.isEmpty() || codes != QStringList{ch.expectError})
-                            o.notProof = QStringLiteral("line %1 fails alone with %2; name that error ('error: %3' beside "
-                                                        "'compiles: true')").arg(ch.line).arg(codes.join(QStringLiteral(", ")), codes.first());
+                            o.notProof =
+                                QStringLiteral("line %1 fails alone with %2; name that error ('error: %3' beside "
+                                               "'compiles: true')")
+                                    .arg(ch.line)
+                                    .arg(codes.join(QStringLiteral(", ")), codes.first());
                     }
                 } else if (onLine) {
                     const Judged j = judgeFailure(ch.expectError, ch.line);
                     o.notProof = j.truth.value_or(false) ? QString()
-                                 : j.why.isEmpty()       ? QStringLiteral("line %1 does not fail with %2").arg(ch.line).arg(ch.expectError)
-                                                         : j.why;
+                        : j.why.isEmpty()
+                        ? QStringLiteral("line %1 does not fail with %2").arg(ch.line).arg(ch.expectError)
+                        : j.why;
                 }
                 break;
             }
@@ -1096,23 +1186,27 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
                                                                    : QStringLiteral("'the code does not compile'");
             o.truth = (ch.kind == OptionCheck::Kind::Compiles) == b.compiled;
             o.weak = ch.kind == OptionCheck::Kind::Fails;
-            o.fact = b.compiled ? QStringLiteral("it compiles") : QStringLiteral("the compiler reported %1").arg(errorList(b));
+            o.fact = b.compiled ? QStringLiteral("it compiles")
+                                : QStringLiteral("the compiler reported %1").arg(errorList(b));
             if (!b.compiled && ch.kind == OptionCheck::Kind::Compiles) {
                 const Judged j = judgeFailure(ch.expectError, 0);
                 o.notProof = j.truth.value_or(false) ? QString()
-                             : j.why.isEmpty()       ? QStringLiteral("the code does not fail with %1").arg(ch.expectError)
-                                                     : j.why;
+                    : j.why.isEmpty() ? QStringLiteral("the code does not fail with %1").arg(ch.expectError)
+                                      : j.why;
             }
             break;
         case OptionCheck::Kind::Error: {
-            o.observation = ch.line > 0 ? QStringLiteral("'the code fails with %1 on line %2'").arg(ch.text).arg(ch.line)
-                                        : QStringLiteral("'the code fails with %1'").arg(ch.text);
+            o.observation = ch.line > 0
+                ? QStringLiteral("'the code fails with %1 on line %2'").arg(ch.text).arg(ch.line)
+                : QStringLiteral("'the code fails with %1'").arg(ch.text);
             bool found = false;
             for (int e = 0; e < b.errors.size(); ++e)
-                if (b.errors.at(e).code == ch.text && b.errorLines.at(e) > 0 && (ch.line == 0 || b.errorLines.at(e) == ch.line))
+                if (b.errors.at(e).code == ch.text && b.errorLines.at(e) > 0
+                    && (ch.line == 0 || b.errorLines.at(e) == ch.line))
                     found = true;
             o.truth = !b.compiled && found;
-            o.fact = b.compiled ? QStringLiteral("it compiles") : QStringLiteral("the compiler reported %1").arg(errorList(b));
+            o.fact = b.compiled ? QStringLiteral("it compiles")
+                                : QStringLiteral("the compiler reported %1").arg(errorList(b));
             if (!b.compiled) {
                 const Judged j = judgeFailure(ch.text, ch.line);
                 if (j.truth)
@@ -1128,8 +1222,8 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
         case OptionCheck::Kind::Contains: {
             const QString expected = ch.kind == OptionCheck::Kind::Output ? opts.at(i).caption : ch.text;
             o.observation = ch.kind == OptionCheck::Kind::Contains
-                                ? QStringLiteral("'the output holds %1'").arg(shortQuote(expected))
-                                : QStringLiteral("'the output is %1'").arg(shortQuote(comparableText(expected)));
+                ? QStringLiteral("'the output holds %1'").arg(shortQuote(expected))
+                : QStringLiteral("'the output is %1'").arg(shortQuote(comparableText(expected)));
             if (needsRun()) {
                 o.truth = ch.kind == OptionCheck::Kind::Contains ? TieRules::containsToken(b.out, expected)
                                                                  : comparableText(b.out) == comparableText(expected);
@@ -1141,7 +1235,8 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
             o.observation = QStringLiteral("'the program ends with %1'").arg(ch.text);
             if (needsRun()) {
                 o.truth = sameException(b.thrown, ch.text);
-                o.fact = b.thrown.isEmpty() ? QStringLiteral("no exception ended it") : QStringLiteral("%1 ended it").arg(b.thrown);
+                o.fact = b.thrown.isEmpty() ? QStringLiteral("no exception ended it")
+                                            : QStringLiteral("%1 ended it").arg(b.thrown);
             }
             break;
         case OptionCheck::Kind::Runs:
@@ -1149,8 +1244,8 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
             if (needsRun()) {
                 o.truth = b.thrown.isEmpty() && !b.crashed && b.exitCode == 0;
                 o.fact = o.truth.value() ? QStringLiteral("it ended normally")
-                                         : b.thrown.isEmpty() ? QStringLiteral("it exited with status %1").arg(b.exitCode)
-                                                              : QStringLiteral("%1 ended it").arg(b.thrown);
+                    : b.thrown.isEmpty() ? QStringLiteral("it exited with status %1").arg(b.exitCode)
+                                         : QStringLiteral("%1 ended it").arg(b.thrown);
             }
             break;
         case OptionCheck::Kind::Is:
@@ -1183,7 +1278,8 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
             if (!probesPossible)
                 o.numberWhy = QStringLiteral("an expression needs 'wrap: main', or 'wrap: class' with 'main:'");
             else if (b.probeErrors.contains(i + 1))
-                o.numberWhy = QStringLiteral("the expression %1 does not compile: %2").arg(ch.value, b.probeErrors.value(i + 1));
+                o.numberWhy =
+                    QStringLiteral("the expression %1 does not compile: %2").arg(ch.value, b.probeErrors.value(i + 1));
             else if (!unrelated.isEmpty())
                 o.numberWhy = unrelated;
             else if (!b.valueProbes.contains(i + 1))
@@ -1192,11 +1288,16 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
                 bool ok = false;
                 const qint64 v = b.valueProbes.value(i + 1).toLongLong(&ok);
                 if (!ok)
-                    o.numberWhy = QStringLiteral("%1 is %2, not a whole number").arg(ch.value, shortQuote(b.valueProbes.value(i + 1)));
+                    o.numberWhy = QStringLiteral("%1 is %2, not a whole number")
+                                      .arg(ch.value, shortQuote(b.valueProbes.value(i + 1)));
                 else if ((TieRules::asksOutput(c.text) || TieRules::asksOutput(opts.at(i).caption))
                          && !TieRules::containsToken(b.out, QString::number(v)))
-                    o.numberWhy = QStringLiteral("the question asks what the code prints, and the value of %1 (%2) is not in the "
-                                                 "output %3").arg(ch.value).arg(v).arg(shortQuote(b.out));
+                    o.numberWhy =
+                        QStringLiteral("the question asks what the code prints, and the value of %1 (%2) is not in the "
+                                       "output %3")
+                            .arg(ch.value)
+                            .arg(v)
+                            .arg(shortQuote(b.out));
                 else
                     o.number = v;
             }
@@ -1207,12 +1308,15 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
             if (ok)
                 o.number = v;
             else
-                o.numberWhy = QStringLiteral("the output %1 is not one number; tie the box with 'value:'").arg(shortQuote(b.out));
+                o.numberWhy =
+                    QStringLiteral("the output %1 is not one number; tie the box with 'value:'").arg(shortQuote(b.out));
         } else {
             o.numberWhy = QStringLiteral("no program ran; tie the box with 'value:'");
         }
         if (!ch.text.isEmpty() && ch.kind == OptionCheck::Kind::Is && b.probeErrors.contains(i + 1))
-            report(QStringLiteral("option %1: the expression %2 does not compile: %3").arg(i + 1).arg(ch.text, b.probeErrors.value(i + 1)),
+            report(QStringLiteral("option %1: the expression %2 does not compile: %3")
+                       .arg(i + 1)
+                       .arg(ch.text, b.probeErrors.value(i + 1)),
                    ch.mark);
         else if (!ch.value.isEmpty() && b.probeErrors.contains(i + 1))
             report(QStringLiteral("option %1: %2").arg(i + 1).arg(o.numberWhy), ch.mark);
@@ -1228,8 +1332,9 @@ Verifier::Outcome Verifier::verify(const VerifyCase &c, bool strict) const
         findings.push_back(Finding{strict ? Finding::Error : Finding::Warning, subject, message, c.verifyMark});
     if (outcome.proof.contradictions.empty() && outcome.proof.provedMarks == 0 && outcome.proof.provedNumbers == 0
         && outcome.proof.marks > 0)
-        reportHere(QStringLiteral("the verify block proves none of the question's %1 mark(s): tie the options to what the "
-                                  "code does (options:, or prints: with options that quote the output)")
-                       .arg(outcome.proof.marks));
+        reportHere(
+            QStringLiteral("the verify block proves none of the question's %1 mark(s): tie the options to what the "
+                           "code does (options:, or prints: with options that quote the output)")
+                .arg(outcome.proof.marks));
     return outcome;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
-#include <source/Finding.h>
 #include "VerifyCase.h"
+
+#include <source/Finding.h>
 
 #include <QList>
 #include <QString>
+
 #include <optional>
 #include <vector>
 
@@ -21,7 +23,10 @@ class CompileServer;
 class Verifier
 {
 public:
-    explicit Verifier(int runLimitMs = 5000) : m_runLimitMs(runLimitMs) {}
+    explicit Verifier(int runLimitMs = 5000)
+        : m_runLimitMs(runLimitMs)
+    {
+    }
     // Compiles through `server` (which must outlive the verifier), not one mcs per unit.
     void setCompileServer(CompileServer *server) { m_server = server; }
     // The programs run so far by every verifier (a program run under two cultures counts once).
@@ -67,8 +72,8 @@ public:
         std::vector<Finding> findings;   // in the order found
         QList<Observed> observed;        // one per option; empty when the code could not be judged
         Proof proof;
-        bool judged = false;             // the observations could be made at all
-        bool holds = false;              // judged, and nothing but unproved marks or numbers found
+        bool judged = false;   // the observations could be made at all
+        bool holds = false;    // judged, and nothing but unproved marks or numbers found
         QList<Key> key;
     };
     Outcome verify(const VerifyCase &c, bool strict = false) const;

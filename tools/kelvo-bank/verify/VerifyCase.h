@@ -1,10 +1,12 @@
 #pragma once
 
-#include <source/BankContent.h>
 #include "CSharpWrapper.h"
+
+#include <source/BankContent.h>
 
 #include <QList>
 #include <QString>
+
 #include <optional>
 
 // What one option of a question is tied to: an observation of the code whose truth its
@@ -28,8 +30,8 @@ struct OptionCheck
     Kind kind = Kind::None;
     QString text;
     int line = 0;
-    QString value;    // `value:`: a C# expression whose value the number box must hold
-    QString append;   // `append:`: code added after the shown code, for this option alone
+    QString value;         // `value:`: a C# expression whose value the number box must hold
+    QString append;        // `append:`: code added after the shown code, for this option alone
     QString expectError;   // with Compiles: the error that must be the only one when the code fails
     SourceMark mark;
 };
@@ -38,26 +40,27 @@ struct OptionCheck
 struct VerifyCase
 {
     QString title;
-    QString type;                     // single or multiple
-    QString text;                     // the question's text, as the learner reads it
+    QString type;   // single or multiple
+    QString text;   // the question's text, as the learner reads it
     QString code;
     QString answers;
-    SourceMark verifyMark;            // the `verify:` key
-    SourceMark codeMark;              // the first line of the code in the source, when known
+    SourceMark verifyMark;   // the `verify:` key
+    SourceMark codeMark;     // the first line of the code in the source, when known
 
     CSharpWrapper::Wrap wrap = CSharpWrapper::Wrap::None;
-    QString mainStatements;           // `main:`: statements run by a `wrap: class` program
+    QString mainStatements;   // `main:`: statements run by a `wrap: class` program
     bool compiles = true;
-    bool compilesGiven = false;       // the block says `compiles:`
-    QString error;                    // `error: CS0266`, with compiles false
-    std::optional<QString> prints;    // the exact standard output
-    std::optional<QString> throws;    // the exception type that ends the program
-    std::optional<QList<int>> right;  // the options the author names right (must equal the marks)
+    bool compilesGiven = false;                       // the block says `compiles:`
+    QString error;                                    // `error: CS0266`, with compiles false
+    std::optional<QString> prints;                    // the exact standard output
+    std::optional<QString> throws;                    // the exception type that ends the program
+    std::optional<QList<int>> right;                  // the options the author names right (must equal the marks)
     std::optional<QList<OptionCheck>> optionChecks;   // `options:`, one per option in order
 
     // What a finding about the question is about: `question "TITLE"`.
     static QString subjectFor(const QString &title)
     {
-        return title.isEmpty() ? QStringLiteral("question without a title") : QStringLiteral("question \"%1\"").arg(title);
+        return title.isEmpty() ? QStringLiteral("question without a title")
+                               : QStringLiteral("question \"%1\"").arg(title);
     }
 };

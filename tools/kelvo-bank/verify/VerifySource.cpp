@@ -1,6 +1,7 @@
 #include "VerifySource.h"
 
 #include <core/KelvoError.h>
+
 #include <source/SourceLoader.h>
 
 #include <QFile>
@@ -21,16 +22,16 @@ QString text(const YAML::Node &node)
     return node && node.IsScalar() ? QString::fromStdString(node.Scalar()) : QString();
 }
 
-const QStringList kVerifyKeys = {QStringLiteral("wrap"),   QStringLiteral("main"),   QStringLiteral("compiles"),
-                                 QStringLiteral("error"),  QStringLiteral("prints"), QStringLiteral("throws"),
-                                 QStringLiteral("right"),  QStringLiteral("options")};
+const QStringList kVerifyKeys = {QStringLiteral("wrap"),  QStringLiteral("main"),   QStringLiteral("compiles"),
+                                 QStringLiteral("error"), QStringLiteral("prints"), QStringLiteral("throws"),
+                                 QStringLiteral("right"), QStringLiteral("options")};
 
-const QStringList kOptionKeys = {QStringLiteral("prints"),  QStringLiteral("contains"), QStringLiteral("throws"),
-                                 QStringLiteral("compiles"), QStringLiteral("runs"), QStringLiteral("error"),   QStringLiteral("line"),
-                                 QStringLiteral("is"),      QStringLiteral("value"),    QStringLiteral("append"),
-                                 QStringLiteral("net20"),   QStringLiteral("warns")};
+const QStringList kOptionKeys = {QStringLiteral("prints"),   QStringLiteral("contains"), QStringLiteral("throws"),
+                                 QStringLiteral("compiles"), QStringLiteral("runs"),     QStringLiteral("error"),
+                                 QStringLiteral("line"),     QStringLiteral("is"),       QStringLiteral("value"),
+                                 QStringLiteral("append"),   QStringLiteral("net20"),    QStringLiteral("warns")};
 
-} // namespace
+}   // namespace
 
 VerifySource::Result VerifySource::loadFile(const QString &path)
 {
@@ -120,7 +121,9 @@ void VerifySource::readVerify(const YAML::Node &verify, VerifyCase &c)
 {
     const QString subject = VerifyCase::subjectFor(c.title);
     if (!verify.IsMap()) {
-        error(verify, subject, QStringLiteral("'verify' must be a mapping with the keys %1").arg(kVerifyKeys.join(QStringLiteral(", "))));
+        error(
+            verify, subject,
+            QStringLiteral("'verify' must be a mapping with the keys %1").arg(kVerifyKeys.join(QStringLiteral(", "))));
         return;
     }
     if (c.code.isEmpty()) {
@@ -137,15 +140,17 @@ void VerifySource::readVerify(const YAML::Node &verify, VerifyCase &c)
         }
         seen << key;
         if (!kVerifyKeys.contains(key)) {
-            error(it->first, subject, QStringLiteral("unknown key '%1' in verify (expected %2)")
-                                          .arg(key, kVerifyKeys.join(QStringLiteral(", "))));
+            error(it->first, subject,
+                  QStringLiteral("unknown key '%1' in verify (expected %2)")
+                      .arg(key, kVerifyKeys.join(QStringLiteral(", "))));
         } else if (key == QLatin1String("options")) {
             readOptions(value, c);
         } else if (!value.IsScalar() && key != QLatin1String("right")) {
             error(value, subject, QStringLiteral("verify: '%1' must be a single value").arg(key));
         } else if (key == QLatin1String("wrap")) {
             if (!CSharpWrapper::parseWrap(text(value), c.wrap))
-                error(value, subject, QStringLiteral("verify: wrap must be none, class or main, not '%1'").arg(text(value)));
+                error(value, subject,
+                      QStringLiteral("verify: wrap must be none, class or main, not '%1'").arg(text(value)));
         } else if (key == QLatin1String("main")) {
             c.mainStatements = text(value);
         } else if (key == QLatin1String("compiles")) {
@@ -161,7 +166,9 @@ void VerifySource::readVerify(const YAML::Node &verify, VerifyCase &c)
             static const QRegularExpression code(QStringLiteral("^CS[0-9]{4}$"));
             c.error = text(value);
             if (!code.match(c.error).hasMatch())
-                error(value, subject, QStringLiteral("verify: error must be a compiler error code such as CS0266, not '%1'").arg(c.error));
+                error(value, subject,
+                      QStringLiteral("verify: error must be a compiler error code such as CS0266, not '%1'")
+                          .arg(c.error));
         } else if (key == QLatin1String("prints")) {
             c.prints = text(value);
         } else if (key == QLatin1String("throws")) {
@@ -187,8 +194,9 @@ void VerifySource::readVerify(const YAML::Node &verify, VerifyCase &c)
     if (!c.compiles && (c.prints || c.throws))
         error(verify, subject, QStringLiteral("verify: code that does not compile cannot print or throw"));
     if (!c.compiles && c.error.isEmpty())
-        error(verify, subject, QStringLiteral("verify: 'compiles: false' needs the error the code must fail with, "
-                                              "such as 'error: CS0266'"));
+        error(verify, subject,
+              QStringLiteral("verify: 'compiles: false' needs the error the code must fail with, "
+                             "such as 'error: CS0266'"));
     if (!c.mainStatements.isEmpty() && c.wrap != CSharpWrapper::Wrap::Class)
         error(verify, subject, QStringLiteral("verify: 'main' goes with 'wrap: class'"));
 }
@@ -223,13 +231,16 @@ void VerifySource::readOptions(const YAML::Node &list, VerifyCase &c)
             } else if (word == QLatin1String("output")) {
                 check.kind = OptionCheck::Kind::Output;
             } else {
-                error(entry, subject, QStringLiteral("%1: '%2' is not an observation (write compiles, error, throws, "
-                                                     "runs, output, or a mapping with one of %3)")
-                                          .arg(where, word, kOptionKeys.join(QStringLiteral(", "))));
+                error(entry, subject,
+                      QStringLiteral("%1: '%2' is not an observation (write compiles, error, throws, "
+                                     "runs, output, or a mapping with one of %3)")
+                          .arg(where, word, kOptionKeys.join(QStringLiteral(", "))));
                 continue;
             }
-            if ((check.kind == OptionCheck::Kind::Error || check.kind == OptionCheck::Kind::Throws) && check.text.isEmpty())
-                error(entry, subject, QStringLiteral("%1: '%2' names the block's %2, and the block has none").arg(where, word));
+            if ((check.kind == OptionCheck::Kind::Error || check.kind == OptionCheck::Kind::Throws)
+                && check.text.isEmpty())
+                error(entry, subject,
+                      QStringLiteral("%1: '%2' names the block's %2, and the block has none").arg(where, word));
             checks << check;
             continue;
         }
@@ -242,8 +253,9 @@ void VerifySource::readOptions(const YAML::Node &list, VerifyCase &c)
             const QString key = text(it->first);
             const YAML::Node value = it->second;
             if (!kOptionKeys.contains(key)) {
-                error(it->first, subject, QStringLiteral("%1: unknown key '%2' (expected %3)")
-                                              .arg(where, key, kOptionKeys.join(QStringLiteral(", "))));
+                error(it->first, subject,
+                      QStringLiteral("%1: unknown key '%2' (expected %3)")
+                          .arg(where, key, kOptionKeys.join(QStringLiteral(", "))));
                 continue;
             }
             if (!value.IsScalar()) {
@@ -259,7 +271,8 @@ void VerifySource::readOptions(const YAML::Node &list, VerifyCase &c)
                 bool ok = false;
                 check.line = v.toInt(&ok);
                 if (!ok || check.line < 1)
-                    error(value, subject, QStringLiteral("%1: line must be a line number of the code, not '%2'").arg(where, v));
+                    error(value, subject,
+                          QStringLiteral("%1: line must be a line number of the code, not '%2'").arg(where, v));
             } else {
                 ++observations;
                 if (key == QLatin1String("prints")) {
@@ -278,19 +291,22 @@ void VerifySource::readOptions(const YAML::Node &list, VerifyCase &c)
                     static const QRegularExpression code(QStringLiteral("^CS[0-9]{4}$"));
                     check.kind = key == QLatin1String("error") ? OptionCheck::Kind::Error : OptionCheck::Kind::Warns;
                     if (!code.match(v).hasMatch())
-                        error(value, subject, QStringLiteral("%1: %2 must be a compiler message code such as CS0266, not '%3'")
-                                                  .arg(where, key, v));
+                        error(value, subject,
+                              QStringLiteral("%1: %2 must be a compiler message code such as CS0266, not '%3'")
+                                  .arg(where, key, v));
                 } else if (key == QLatin1String("runs")) {
                     check.kind = OptionCheck::Kind::Runs;
                     if (v != QLatin1String("true"))
-                        error(value, subject, QStringLiteral("%1: runs can only be true (tie a failing run with throws)").arg(where));
+                        error(value, subject,
+                              QStringLiteral("%1: runs can only be true (tie a failing run with throws)").arg(where));
                 } else {   // compiles
                     if (v == QLatin1String("true")) {
                         check.kind = OptionCheck::Kind::Compiles;
                     } else if (v == QLatin1String("false")) {
                         check.kind = OptionCheck::Kind::Fails;
                     } else {
-                        error(value, subject, QStringLiteral("%1: compiles must be true or false, not '%2'").arg(where, v));
+                        error(value, subject,
+                              QStringLiteral("%1: compiles must be true or false, not '%2'").arg(where, v));
                     }
                 }
                 check.text = v;
@@ -305,9 +321,11 @@ void VerifySource::readOptions(const YAML::Node &list, VerifyCase &c)
             observations = 1;
         }
         if (observations > 1)
-            error(entry, subject, QStringLiteral("%1: one observation per option (one of prints, contains, throws, "
-                                                 "runs, compiles, error, warns, is, net20; 'error' may name the error "
-                                                 "of 'compiles: true')").arg(where));
+            error(entry, subject,
+                  QStringLiteral("%1: one observation per option (one of prints, contains, throws, "
+                                 "runs, compiles, error, warns, is, net20; 'error' may name the error "
+                                 "of 'compiles: true')")
+                      .arg(where));
         if (check.line > 0 && check.kind != OptionCheck::Kind::Error && check.kind != OptionCheck::Kind::Compiles)
             error(entry, subject, QStringLiteral("%1: 'line' goes with 'error' or 'compiles: true'").arg(where));
         checks << check;

@@ -1,12 +1,16 @@
 #pragma once
 
-#include <source/Finding.h>
 #include "VerifyCase.h"
 
+#include <source/Finding.h>
+
 #include <QString>
+
 #include <vector>
 
-namespace YAML { class Node; }
+namespace YAML {
+class Node;
+}
 
 // Reads the questions of a YAML source that carry a `verify:` block, top-level ones first,
 // then those written out in the tests. The rest of the source is check's business.
@@ -16,9 +20,9 @@ public:
     struct Result
     {
         std::vector<VerifyCase> cases;
-        std::vector<Finding> errors;   // verify blocks that cannot be understood
-        int questions = 0;             // every question, with or without a verify block
-        std::vector<Finding> unverified; // one per question without a verify block
+        std::vector<Finding> errors;       // verify blocks that cannot be understood
+        int questions = 0;                 // every question, with or without a verify block
+        std::vector<Finding> unverified;   // one per question without a verify block
     };
 
     // Throws KelvoError when the file cannot be read or is not YAML.
