@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core fonts-liberation
   xvfb xauth
   desktop-file-utils appstream
+  clang-format
   python3-jsonschema python3-yaml
   "$@"
 )
