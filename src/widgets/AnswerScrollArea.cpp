@@ -14,7 +14,13 @@ AnswerScrollArea::AnswerScrollArea(QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
     // The page shows through beside and below the panel.
     viewport()->setAutoFillBackground(false);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { followFocus(now); });
+    m_followFocus =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { followFocus(now); });
+}
+
+AnswerScrollArea::~AnswerScrollArea()
+{
+    disconnect(m_followFocus);
 }
 
 void AnswerScrollArea::setPanel(QWidget *panel)

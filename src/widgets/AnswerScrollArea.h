@@ -11,6 +11,7 @@ class AnswerScrollArea : public QScrollArea
     Q_OBJECT
 public:
     explicit AnswerScrollArea(QWidget *parent = nullptr);
+    ~AnswerScrollArea() override;
 
     void setPanel(QWidget *panel);
 
@@ -23,4 +24,8 @@ protected:
 
 private:
     void followFocus(QWidget *now);
+
+    // Cut when this area is destroyed: its children lose the focus while QWidget's own
+    // destructor runs, when this object is no longer an AnswerScrollArea.
+    QMetaObject::Connection m_followFocus;
 };
