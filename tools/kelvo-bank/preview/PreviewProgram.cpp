@@ -15,7 +15,7 @@
 #include <console/ExitStatus.h>
 #include <source/BankChecks.h>
 #include <source/BankReader.h>
-#include <source/SourceLoader.h>
+#include <verify/SourceCheck.h>
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -106,11 +106,11 @@ std::optional<BankContent> checkedContent(const QString &path, int &status)
                 status = ExitStatus::Usage;
                 return std::nullopt;
             }
-            SourceLoader::Result loaded = SourceLoader::loadFile(path);
-            findings = loaded.errors;
-            const std::vector<Finding> more = checkContent(loaded.content);
-            findings.insert(findings.end(), more.begin(), more.end());
-            content = std::move(loaded.content);
+            // The same reading as check's, verify blocks included, so that preview refuses
+            // exactly what check rejects.
+            SourceCheck::Result checked = SourceCheck::run(path);
+            findings = std::move(checked.findings);
+            content = std::move(checked.content);
         }
     } catch (const KelvoError &e) {
         printError(e.message());
